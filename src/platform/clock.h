@@ -1,0 +1,19 @@
+#pragma once
+// The clock and the random generator.
+namespace veldrox {
+
+inline constexpr double kTicksPerSecond = 18.2;
+// Seconds since midnight, in steps of one tick; back to 0 at midnight.
+float seconds();
+// The low byte of the tick counter.
+int tickCounterLow();
+
+// A number in [0, 1).
+float randomUnit();
+void randomize(double seed);
+// The integer part of randomUnit() * n.
+int randomBelow(int n);
+
+void resetClock();
+
+}  // namespace veldrox

@@ -1,0 +1,82 @@
+#include "platform/machine.h"
+
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+
+namespace veldrox {
+namespace {
+
+// A loop that polls this often without a frame gets one; the game's frame loop
+// polls far fewer times than this between two page copies.
+constexpr int kPollsPerIdleFrame = 400;
+
+struct MachineState {
+    Host* host = nullptr;
+    double nextFrame = 0;
+    long long frames = 0;
+    int pollsSinceFrame = 0;
+    bool closed = false;
+};
+MachineState machine;
+
+}  // namespace
+
+void resetMachine(Host& h) {
+    machine = MachineState{};
+    machine.host = &h;
+    machine.nextFrame = h.elapsed() + kFrameSeconds;
+    resetScreen();
+    resetText();
+    resetPalette();
+    resetKeyboard();
+    resetMouseDriver();
+    resetClock();
+    resetSound();
+}
+
+Host& host() { return *machine.host; }
+
+void hostWindowClosed() { machine.closed = true; }
+
+void frameTick() {
+    Host& h = host();
+    double now = h.elapsed();
+    if (now < machine.nextFrame) {
+        h.sleepUntil(machine.nextFrame);
+        now = h.elapsed();
+    }
+    // A machine that fell behind starts counting frames again from now.
+    machine.nextFrame = now - machine.nextFrame > kFrameSeconds ? now + kFrameSeconds
+                                                                : machine.nextFrame + kFrameSeconds;
+    machine.frames += 1;
+    machine.pollsSinceFrame = 0;
+    h.present(shownPage(), attributeColours());
+    h.pumpInput();
+    if (machine.closed) throw WindowClosed{};
+}
+
+void notePoll() {
+    if (++machine.pollsSinceFrame >= kPollsPerIdleFrame) frameTick();
+}
+
+void sleepFor(double seconds) {
+    Host& h = host();
+    const double until = h.elapsed() + seconds;
+    // Frames pass while sleeping, so the window stays alive and input is taken in.
+    while (machine.nextFrame <= until) frameTick();
+    h.sleepUntil(until);
+    if (machine.closed) throw WindowClosed{};
+}
+
+long long frameCount() { return machine.frames; }
+
+double machineElapsed() { return host().elapsed(); }
+
+}  // namespace veldrox

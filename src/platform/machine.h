@@ -1,0 +1,41 @@
+#pragma once
+// The machine the game is written against: installing a host, frame pacing and
+// the one way out of every loop when the window closes.
+#include <exception>
+
+#include "platform/host.h"
+
+namespace veldrox {
+
+// A frame lasts one sixtieth of a second; every page copy waits for the next one.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Thrown out of any wait when the player closes the window; the program entry
+// catches it and ends the program as the main menu's EXIT does.
+struct WindowClosed : std::exception {
+    const char* what() const noexcept override { return "window closed"; }
+};
+
+// Puts every part of the machine into its power-on state and makes `host` its body.
+void resetMachine(Host& host);
+Host& host();
+
+// Waits for the next frame, shows the shown page and takes in input. Throws
+// WindowClosed once the window has been closed.
+void frameTick();
+
+// Called by every service a loop may poll (keys, mouse, clock, note queue). A loop
+// that keeps polling without copying a page gets a frame every so many polls, so
+// that nothing spins a core and the headless clock always moves on.
+void notePoll();
+
+// Sleeps on the host's clock until `untilElapsed`, letting frames pass meanwhile.
+void sleepFor(double seconds);
+
+// Frames that have passed since the machine was reset.
+long long frameCount();
+
+// Seconds since the machine was reset, on the host's clock.
+double machineElapsed();
+
+}  // namespace veldrox

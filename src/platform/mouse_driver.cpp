@@ -1,0 +1,45 @@
+#include "platform/mouse_driver.h"
+
+#include <algorithm>
+
+#include "platform/host.h"
+#include "platform/input_events.h"
+#include "platform/machine.h"
+
+namespace veldrox {
+namespace {
+
+struct MouseState {
+    int x = kScreenWidth / 2;
+    int y = kScreenHeight / 2;
+    int buttons = 0;
+};
+MouseState mouse;
+
+}  // namespace
+
+void resetMouseDriver() { mouse = MouseState{}; }
+
+void hostMouseMoved(int x, int y) {
+    mouse.x = std::clamp(x, 0, kScreenWidth - 1);
+    mouse.y = std::clamp(y, 0, kScreenHeight - 1);
+}
+void hostMouseButtons(int buttons) { mouse.buttons = buttons & 3; }
+
+// The pointer is the host's, so a reset only forgets the buttons.
+void mouseDriverReset() { mouse.buttons = 0; }
+
+int mouseDriverX() {
+    notePoll();
+    return mouse.x;
+}
+int mouseDriverY() {
+    notePoll();
+    return mouse.y;
+}
+int mouseDriverButtons() {
+    notePoll();
+    return mouse.buttons;
+}
+
+}  // namespace veldrox

@@ -1,0 +1,13 @@
+#pragma once
+// The mouse driver: its reset and its position-and-buttons call.
+namespace veldrox {
+
+void mouseDriverReset();
+// Position in screen pixels (x 0-639, y 0-349) and button bits (1 left, 2 right).
+int mouseDriverX();
+int mouseDriverY();
+int mouseDriverButtons();
+
+void resetMouseDriver();
+
+}  // namespace veldrox
