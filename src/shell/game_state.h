@@ -1,0 +1,83 @@
+#pragma once
+// The state of a running game, shared by every part of the program. Each group is
+// one struct with its start values, so a fresh program start is one assignment.
+#include <array>
+#include <cstdint>
+
+namespace veldrox {
+
+using i16 = std::int16_t;
+
+inline constexpr int kCheatCount = 5;
+inline constexpr i16 kHorizontal = 0;
+inline constexpr i16 kVertical = 1;
+
+struct GameState {
+    double score = 0;
+    double level = 0;
+    double lives = 8;
+    double bonus = 0;
+    double levelStartBonus = 0;
+    i16 bonusLevel = 0;
+    i16 bonusSeconds = 0;
+    i16 ballCount = 0;
+    i16 ballTarget = 0;
+    i16 turboCount = 0;
+    i16 magnetCount = 0;
+    i16 itemsOn = 1;
+    i16 mirrorSeconds = -1;
+    i16 gunOrientation = kHorizontal;
+    i16 soundOn = 1;
+    // The flow of the program.
+    i16 customGame = 0;
+    i16 customCancelled = 0;
+    i16 gameOverShown = 0;
+    // [0] cheat keys, [1] five lives once, [2] unlimited lives,
+    // [3] unlimited magnets and boosters, [4] nothing.
+    std::array<i16, kCheatCount> cheatFlags{};
+};
+inline GameState game;
+
+// The timed motion items and the Mirror.
+struct MotionState {
+    i16 fastMotion = 0;
+    i16 slowMotion = 0;
+    i16 ballsPaused = 0;
+    i16 motionSeconds = -1;
+    float motionTickTime = 0;
+};
+inline MotionState motion;
+
+// Turbo boosters and magnets in use.
+struct MagnetState {
+    i16 turboArmed = 0;
+    // 0 idle, -1 armed, 1 pushing left and right, 2 pushing up and down.
+    i16 magnetState = 0;
+    std::array<i16, 4> magnetField = {-10000, -10000, -10000, -10000};
+    i16 magnetSecondsLeft = 0;
+    float magnetTickTime = 0;
+    float blinkTime = 0;
+    i16 magnetStateShown = 0;
+};
+inline MagnetState magnets;
+
+// The bonus multiplier of a level.
+struct MultiplierState {
+    i16 multiplierX = -10000;
+    i16 multiplierY = -10000;
+    i16 multiplierValue = 2;
+    i16 multiplierShown = 2;
+    // 0 not shown yet this level, 1 on the field, -1 collected, -2 expired.
+    i16 multiplierState = 0;
+};
+inline MultiplierState multiplier;
+
+// The pointer and button state that the gun, the menus and the frame loop share.
+struct PointerState {
+    i16 gunX = 259;
+    i16 gunY = 175;
+    i16 mouseButtons = 0;
+};
+inline PointerState pointer;
+
+}  // namespace veldrox

@@ -1,0 +1,16 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "platform/headless_host.h"
+#include "shell/program_reset.h"
+
+namespace veldrox {
+
+// Every test starts from a fresh program start on its own headless host.
+class FreshProgram : public ::testing::Test {
+protected:
+    void SetUp() override { resetProgram(host); }
+    HeadlessHost host{43200.0};
+};
+
+}  // namespace veldrox
