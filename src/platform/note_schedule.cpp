@@ -1,0 +1,39 @@
+#include "platform/note_schedule.h"
+
+#include <algorithm>
+
+namespace veldrox {
+
+void NoteSchedule::queue(const Note& note, double now) {
+    makeRoom(now);
+    const double start = std::max(now, lastEnd_);
+    const double end = start + std::max(0.0, note.seconds);
+    ring_[(first_ + count_) % kCapacity] = {note, start, end};
+    count_ += 1;
+    lastEnd_ = end;
+}
+
+// Each note starts no earlier than the one before it ends, so the ends only grow:
+// the pending notes are the newest ones, counted back from the last.
+int NoteSchedule::pending(double now) const {
+    int waiting = 0;
+    while (waiting < count_ && at(count_ - 1 - waiting).end > now) ++waiting;
+    return waiting;
+}
+
+// Finished notes give way first. Should the ring ever be full of unfinished notes
+// (the sound queue keeps far fewer), the oldest goes all the same and is no longer
+// counted.
+void NoteSchedule::makeRoom(double now) {
+    if (count_ < kCapacity) return;
+    while (count_ > 0 && at(0).end <= now) {
+        first_ = (first_ + 1) % kCapacity;
+        count_ -= 1;
+    }
+    if (count_ == kCapacity) {
+        first_ = (first_ + 1) % kCapacity;
+        count_ -= 1;
+    }
+}
+
+}  // namespace veldrox
