@@ -45,6 +45,10 @@ struct MotionState {
     i16 ballsPaused = 0;
     i16 motionSeconds = -1;
     float motionTickTime = 0;
+    float mirrorTickTime = 0;
+    float mirrorDriftTime = 0;
+    // The colour levels the Mirror drifts, red, green, blue.
+    std::array<int, 3> mirrorLevels = {40, 5, 8};
 };
 inline MotionState motion;
 

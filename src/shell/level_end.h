@@ -1,0 +1,27 @@
+#pragma once
+// The end of a level: the tally, and the small waits that tallies and pages share.
+#include "shell/game_state.h"
+
+namespace veldrox {
+
+struct TallyState {
+    int over = 0;
+    i16 overAchieverPoints = 0;
+    double subtotal = 0;
+    double totalBonus = 0;
+};
+inline TallyState tally;
+
+// Points for the share filled beyond 80 %.
+i16 overAchieverPointsFor(int filledPercent);
+// The subtotal after the bonus multiplier, when one was collected.
+double applyMultiplier(double subtotal);
+
+void levelEndTally();
+void tallyTick();
+void waitForClick(int row, int column, int colour);
+void waitForMusic();
+// Prints a number of the tally's column so that its last digit stands in column 45.
+void printTallyNumber(int row, double value);
+
+}  // namespace veldrox

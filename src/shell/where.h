@@ -1,0 +1,19 @@
+#pragma once
+// The name of the loop that is running, for the simulator's reports.
+namespace veldrox {
+
+inline const char* whereNow = "start";
+
+// Names the running loop for as long as it lives.
+class WhereScope {
+public:
+    explicit WhereScope(const char* name) : saved_(whereNow) { whereNow = name; }
+    ~WhereScope() { whereNow = saved_; }
+    WhereScope(const WhereScope&) = delete;
+    WhereScope& operator=(const WhereScope&) = delete;
+
+private:
+    const char* saved_;
+};
+
+}  // namespace veldrox
