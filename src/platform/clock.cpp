@@ -15,6 +15,8 @@ constexpr std::uint32_t kRandomModulus = 1u << 24;
 struct ClockState {
     // The generator: a 24-bit linear congruential sequence.
     std::uint32_t randomSeed = 0x50000;
+    bool seedOverridden = false;
+    double seedOverride = 0;
 };
 ClockState clockState;
 
@@ -42,7 +44,13 @@ float randomUnit() {
     return static_cast<float>(clockState.randomSeed) / static_cast<float>(kRandomModulus);
 }
 
+void overrideRandomSeed(double seed) {
+    clockState.seedOverridden = true;
+    clockState.seedOverride = seed;
+}
+
 void randomize(double seed) {
+    if (clockState.seedOverridden) seed = clockState.seedOverride;
     // Mix the seed's bits into the middle of the generator's state.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &seed, sizeof bits);

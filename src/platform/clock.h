@@ -11,6 +11,8 @@ int tickCounterLow();
 // A number in [0, 1).
 float randomUnit();
 void randomize(double seed);
+// From now on randomize uses this seed whatever it is given (the simulator's --seed).
+void overrideRandomSeed(double seed);
 // The integer part of randomUnit() * n.
 int randomBelow(int n);
 

@@ -28,13 +28,14 @@ void paintGlyph(int row, int col, std::uint8_t code, int attr) {
     }
 }
 
-Glyph cellPattern(int row, int col) {
+Glyph cellPattern(const Page& page, int row, int col) {
     Glyph pattern{};
     const int x0 = (col - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
     for (int y = 0; y < kCellHeight; ++y) {
         std::uint8_t bits = 0;
+        const std::uint8_t* line = &page[(y0 + y) * kScreenWidth + x0];
         for (int x = 0; x < kCellWidth; ++x)
-            if (pixelAt(x0 + x, y0 + y) != 0) bits |= static_cast<std::uint8_t>(0x80 >> x);
+            if (line[x] != 0) bits |= static_cast<std::uint8_t>(0x80 >> x);
         pattern[y] = bits;
     }
     return pattern;
@@ -72,9 +73,11 @@ void printNumber(double value, bool endLine) { printText(numberText(value), endL
 int cursorRow() { return text.row; }
 int cursorColumn() { return std::min(text.column, kTextColumns); }
 
-int glyphAt(int row, int col) {
+int glyphAt(int row, int col) { return glyphOnPage(drawingPage(), row, col); }
+
+int glyphOnPage(const Page& page, int row, int col) {
     if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return -1;
-    const Glyph pattern = cellPattern(row, col);
+    const Glyph pattern = cellPattern(page, row, col);
     if (pattern == kFont[32]) return 32;
     for (int code = 0; code < 256; ++code)
         if (kFont[code] == pattern) return code;

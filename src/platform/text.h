@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace veldrox {
 
 inline constexpr int kTextColumns = 80;
@@ -25,6 +27,8 @@ int cursorColumn();
 int charAt(int row, int col);
 // The same, but -1 when the cell's pixels form no glyph at all.
 int glyphAt(int row, int col);
+// glyphAt on any page.
+int glyphOnPage(const Page& page, int row, int col);
 
 // " 100" for 100, "-5" for -5, " 1175.5" for 1175.5: a number's string form.
 std::string numberString(double value);

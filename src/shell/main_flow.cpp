@@ -1,0 +1,140 @@
+#include "shell/main_flow.h"
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "play/block_table.h"
+#include "play/frame_loop.h"
+#include "play/gun_laser.h"
+#include "screens/menu.h"
+#include "screens/palette_effects.h"
+#include "screens/sound_effects.h"
+#include "shell/data_file.h"
+#include "shell/delay_mouse.h"
+#include "shell/game_state.h"
+#include "shell/high_scores.h"
+#include "shell/level_end.h"
+#include "shell/level_setup.h"
+#include "shell/sprites.h"
+#include "shell/where.h"
+
+namespace veldrox {
+namespace {
+
+enum MainMenuItem {
+    StartGame = 0,
+    ControlSetup = 1,
+    Instructions = 2,
+    Exit = 3,
+    Credits = 4,
+    SoundItem = 5,
+    CustomLevel = 6,
+    EscPressed = -1,
+};
+
+std::string mainMenuString() {
+    return std::string("(3,3)START GAME|(3,5)CONTROL SETUP|(3,7)INSTRUCTIONS|(3,25)EXIT|(1,1)VELDROX|"
+                       "(3,9)SOUND: ") +
+           (game.soundOn == 1 ? "ON" : "OFF") + "|(3,11)CUSTOM LEVEL";
+}
+
+// The menu passes until a game is started; answers the item that started it, or
+// EscPressed / Exit to end the program.
+int menuPasses() {
+    while (true) {
+        clearPage();
+        drawHighScoreTable(9, 40, -1, "H I G H    S C O R E S");
+        std::string title = "~";
+        const int choice = runMenu(title, mainMenuString());
+        game.customGame = choice == CustomLevel ? 1 : 0;
+        switch (choice) {
+            case StartGame:
+            case CustomLevel:
+            case Exit:
+            case EscPressed: return choice;
+            case SoundItem: game.soundOn = game.soundOn == 0 ? 1 : 0; break;
+            // The control set-up, the instructions and the credits open here once
+            // those pages exist; until then the menu comes back.
+            default: break;
+        }
+    }
+}
+
+void levelLoop() {
+    while (true) {
+        clearPage();
+        newLevelReset();
+        setUpLevel();
+        if (game.customCancelled == 1) {
+            game.customCancelled = 0;
+            return;
+        }
+        switch (playLevel()) {
+            case LevelOutcome::LevelComplete: levelEndTally(); break;
+            case LevelOutcome::BonusLevelOver: break;
+            case LevelOutcome::GameOverToMenu:
+            case LevelOutcome::QuitToMenu: return;
+        }
+    }
+}
+
+}  // namespace
+
+void startUp() {
+    delay(0);
+    mouseCall(0);
+    randomize(seconds());
+    selectPages(1, 0);
+    clearPage();
+    mouseCall(3);
+    game.soundOn = 1;
+    if (!fileExists(kDataFileName)) writeDefaultDataFile();
+    loadDataFile();
+    buildSprites();
+    clearBlockTable();
+    setPlayfield(FieldMode::Play);
+    computeFieldArea();
+    laser.laserSpeed = 5;
+    setFillColour(1, 40, 5, 8);
+    laser.laserHitBall = -1;
+    delay(1000);
+    playEffect(13, 0);
+}
+
+bool mainLoopPass() {
+    restorePalette();
+    game.mirrorSeconds = -1;
+    if (game.gameOverShown == 1) {
+        highScoreEntry();
+        game.gameOverShown = 0;
+    }
+    clearPage();
+    const int choice = menuPasses();
+    if (choice == Exit || choice == EscPressed) return false;
+    startNewGame();
+    levelLoop();
+    return true;
+}
+
+void programEnd() {
+    saveDataFile();
+    clearPage();
+    showDrawingPage();
+}
+
+int runProgram() {
+    try {
+        startUp();
+        while (mainLoopPass()) {
+        }
+        programEnd();
+    } catch (const WindowClosed&) {
+        // Closing the window ends the program as EXIT does.
+        saveDataFile();
+    }
+    return 0;
+}
+
+}  // namespace veldrox

@@ -1,0 +1,467 @@
+#include "sim/simulator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+#include "balls/ball_table.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/headless_host.h"
+#include "platform/input_events.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "play/block_table.h"
+#include "play/gun_laser.h"
+#include "shell/game_state.h"
+#include "shell/main_flow.h"
+#include "shell/program_reset.h"
+#include "shell/where.h"
+
+namespace veldrox::sim {
+namespace {
+
+enum class Op { Wait, Move, Press, Release, Key, Shot, Text, State, Balls, Blocks, Notes, Expect, Quit };
+
+struct Step {
+    Op op = Op::Wait;
+    int line = 0;
+    long long a = 0, b = 0;
+    bool extended = false;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> expects;
+};
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+struct FramesRanOut {};
+
+const std::map<std::string, std::pair<bool, int>>& namedKeys() {
+    // name -> (extended, code): a character code, or a scan code after CHR$(0).
+    static const std::map<std::string, std::pair<bool, int>> keys = {
+        {"ESC", {false, 27}},      {"ENTER", {false, 13}},    {"BACKSPACE", {false, 8}},
+        {"SPACE", {false, 32}},    {"TAB", {false, 9}},       {"F1", {true, scan::F1}},
+        {"F2", {true, scan::F2}},  {"F3", {true, scan::F3}},  {"F4", {true, scan::F4}},
+        {"F5", {true, scan::F5}},  {"F6", {true, scan::F6}},  {"F7", {true, scan::F7}},
+        {"F8", {true, scan::F8}},  {"F9", {true, scan::F9}},  {"F10", {true, scan::F10}},
+        {"F11", {true, scan::F11}}, {"F12", {true, scan::F12}}, {"LEFT", {true, scan::Left}},
+        {"RIGHT", {true, scan::Right}}, {"UP", {true, scan::Up}}, {"DOWN", {true, scan::Down}},
+        {"HOME", {true, scan::Home}}, {"END", {true, scan::End}}, {"DELETE", {true, scan::Delete}},
+        {"INSERT", {true, scan::Insert}},
+    };
+    return keys;
+}
+
+// Decodes UTF-8 into code page 437 codes; a character the code page lacks is an error.
+bool decodeText(const std::string& utf8, std::vector<int>& codes) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = 0;
+        int extra = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + extra >= utf8.size() + (extra == 0 ? 1 : 0) && extra > 0 && i + extra > utf8.size() - 1 + 1)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= utf8.size()) return false;
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += 1 + extra;
+        const int code = cp < 128 ? static_cast<int>(cp) : unicodeToCp437(cp);
+        if (code < 0) return false;
+        codes.push_back(code);
+    }
+    return true;
+}
+
+bool parseInteger(const std::string& word, long long& value) {
+    if (word.empty()) return false;
+    std::size_t used = 0;
+    try {
+        value = std::stoll(word, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == word.size();
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+void addKeyStep(std::vector<Step>& steps, int line, bool extended, int code) {
+    Step step{Op::Key, line};
+    step.extended = extended;
+    step.a = code;
+    steps.push_back(step);
+}
+
+void addWait(std::vector<Step>& steps, int line, long long frames) {
+    Step step{Op::Wait, line};
+    step.a = frames;
+    steps.push_back(step);
+}
+
+int buttonBit(const std::string& word, int line) {
+    if (word == "left") return 1;
+    if (word == "right") return 2;
+    throw ScriptError{line, "unknown button '" + word + "' (left or right)"};
+}
+
+void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
+    const auto first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos || raw[first] == '#') return;
+    const std::string body = raw.substr(first);
+    const auto space = body.find(' ');
+    const std::string command = body.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
+    const auto words = splitWords(rest);
+    auto needWords = [&](std::size_t n) {
+        if (words.size() != n) throw ScriptError{line, "'" + command + "' takes " + std::to_string(n) + " argument(s)"};
+    };
+    long long a = 0, b = 0;
+    if (command == "wait") {
+        needWords(1);
+        if (!parseInteger(words[0], a) || a < 0) throw ScriptError{line, "wait needs a frame count"};
+        addWait(steps, line, a);
+    } else if (command == "move") {
+        needWords(2);
+        if (!parseInteger(words[0], a) || !parseInteger(words[1], b))
+            throw ScriptError{line, "move needs X and Y"};
+        Step step{Op::Move, line};
+        step.a = a;
+        step.b = b;
+        steps.push_back(step);
+    } else if (command == "press" || command == "release") {
+        needWords(1);
+        Step step{command == "press" ? Op::Press : Op::Release, line};
+        step.a = buttonBit(words[0], line);
+        steps.push_back(step);
+    } else if (command == "click") {
+        needWords(1);
+        const int bit = buttonBit(words[0], line);
+        Step press{Op::Press, line};
+        press.a = bit;
+        steps.push_back(press);
+        addWait(steps, line, 2);
+        Step release{Op::Release, line};
+        release.a = bit;
+        steps.push_back(release);
+        addWait(steps, line, 2);
+    } else if (command == "key") {
+        if (rest.empty()) throw ScriptError{line, "key needs a key"};
+        const auto named = namedKeys().find(rest);
+        std::vector<int> codes;
+        if (named != namedKeys().end()) {
+            addKeyStep(steps, line, named->second.first, named->second.second);
+        } else if (decodeText(rest, codes) && codes.size() == 1) {
+            addKeyStep(steps, line, false, codes[0]);
+        } else {
+            throw ScriptError{line, "unknown key '" + rest + "'"};
+        }
+    } else if (command == "type") {
+        std::vector<int> codes;
+        if (!decodeText(rest, codes)) throw ScriptError{line, "type: a character outside code page 437"};
+        for (const int code : codes) {
+            addKeyStep(steps, line, false, code);
+            addWait(steps, line, 1);
+        }
+    } else if (command == "shot") {
+        needWords(1);
+        if (!words[0].ends_with(".ppm") && !words[0].ends_with(".bmp"))
+            throw ScriptError{line, "shot writes .ppm or .bmp"};
+        Step step{Op::Shot, line};
+        step.text = words[0];
+        steps.push_back(step);
+    } else if (command == "text" || command == "state" || command == "balls" || command == "blocks" ||
+               command == "notes" || command == "quit") {
+        needWords(0);
+        const Op op = command == "text"     ? Op::Text
+                      : command == "state"  ? Op::State
+                      : command == "balls"  ? Op::Balls
+                      : command == "blocks" ? Op::Blocks
+                      : command == "notes"  ? Op::Notes
+                                            : Op::Quit;
+        steps.push_back(Step{op, line});
+    } else if (command == "expect") {
+        if (words.empty()) throw ScriptError{line, "expect needs NAME=VALUE pairs"};
+        Step step{Op::Expect, line};
+        for (const auto& w : words) {
+            const auto eq = w.find('=');
+            if (eq == std::string::npos || eq == 0) throw ScriptError{line, "expect: '" + w + "' is not NAME=VALUE"};
+            step.expects.emplace_back(w.substr(0, eq), w.substr(eq + 1));
+        }
+        steps.push_back(step);
+    } else {
+        throw ScriptError{line, "unknown command '" + command + "'"};
+    }
+}
+
+std::string plain(double value) {
+    const std::string s = numberString(value);
+    return s[0] == ' ' ? s.substr(1) : s;
+}
+
+class Simulation {
+public:
+    Simulation(const Options& options, std::vector<Step> steps, std::ostream& out)
+        : options_(options), steps_(std::move(steps)), out_(out), host_(options.startTime) {}
+
+    int run() {
+        resetProgram(host_);
+        if (options_.seedGiven) overrideRandomSeed(options_.seed);
+        host_.onFrame = [this] { onFrame(); };
+        try {
+            runProgram();
+        } catch (const FramesRanOut&) {
+            out_ << "max frames ran out\n";
+            return OutOfFrames;
+        } catch (const ScriptError& e) {
+            out_ << "script error line " << e.line << ": " << e.message << "\n";
+            return ScriptError;
+        }
+        return expectFailed_ ? ExpectFailed : Ok;
+    }
+
+private:
+    void onFrame() {
+        if (++frames_ > options_.maxFrames) throw FramesRanOut{};
+        if (waitFrames_ > 0 && --waitFrames_ > 0) return;
+        while (next_ < steps_.size()) {
+            const Step& step = steps_[next_++];
+            if (step.op == Op::Wait) {
+                waitFrames_ = step.a;
+                if (waitFrames_ > 0) return;
+                continue;
+            }
+            execute(step);
+        }
+        hostWindowClosed();
+    }
+
+    void execute(const Step& step) {
+        switch (step.op) {
+            case Op::Move: hostMouseMoved(static_cast<int>(step.a), static_cast<int>(step.b)); break;
+            case Op::Press: buttons_ |= static_cast<int>(step.a); hostMouseButtons(buttons_); break;
+            case Op::Release: buttons_ &= ~static_cast<int>(step.a); hostMouseButtons(buttons_); break;
+            case Op::Key:
+                if (step.extended) {
+                    hostTypeExtended(static_cast<std::uint8_t>(step.a));
+                    hostKeyboardByte(static_cast<std::uint8_t>(step.a));
+                } else {
+                    hostTypeCharacter(static_cast<std::uint8_t>(step.a));
+                }
+                break;
+            case Op::Shot: writeShot(step); break;
+            case Op::Text: printText(); break;
+            case Op::State: printState(); break;
+            case Op::Balls: printBalls(); break;
+            case Op::Blocks: printBlocks(); break;
+            case Op::Notes: printNotes(); break;
+            case Op::Expect: checkExpects(step); break;
+            case Op::Quit: hostWindowClosed(); next_ = steps_.size(); break;
+            case Op::Wait: break;
+        }
+    }
+
+    double clockSeconds() const {
+        const double t = std::fmod(options_.startTime + host_.elapsed(), 86400.0);
+        return std::floor(t * kTicksPerSecond) / kTicksPerSecond;
+    }
+
+    std::vector<std::pair<std::string, std::string>> stateValues() const {
+        char secondsText[32];
+        std::snprintf(secondsText, sizeof secondsText, "%.2f", clockSeconds());
+        return {
+            {"frame", std::to_string(frameCount())},
+            {"seconds", secondsText},
+            {"where", whereNow},
+            {"level", plain(game.level)},
+            {"score", plain(game.score)},
+            {"lives", plain(game.lives)},
+            {"bonus", plain(game.bonus)},
+            {"levelStartBonus", plain(game.levelStartBonus)},
+            {"bonusLevel", plain(game.bonusLevel)},
+            {"bonusSeconds", plain(game.bonusSeconds)},
+            {"filledPercent", plain(field.filledPercent)},
+            {"filledArea", plain(field.filledArea)},
+            {"ballCount", plain(game.ballCount)},
+            {"ballTarget", plain(game.ballTarget)},
+            {"turboCount", plain(game.turboCount)},
+            {"magnetCount", plain(game.magnetCount)},
+            {"itemsOn", plain(game.itemsOn)},
+            {"soundOn", plain(game.soundOn)},
+            {"gunX", plain(pointer.gunX)},
+            {"gunY", plain(pointer.gunY)},
+            {"gunOrientation", plain(game.gunOrientation)},
+            {"laserOn", plain(laser.laserOn)},
+            {"magnetState", plain(magnets.magnetState)},
+            {"multiplierState", plain(multiplier.multiplierState)},
+            {"multiplierValue", plain(multiplier.multiplierValue)},
+            {"motionSeconds", plain(motion.motionSeconds)},
+            {"mirrorSeconds", plain(game.mirrorSeconds)},
+            {"gameOverShown", plain(game.gameOverShown)},
+            {"customGame", plain(game.customGame)},
+        };
+    }
+
+    void printState() {
+        const auto values = stateValues();
+        out_ << "state frame=" << values[0].second << " seconds=" << values[1].second
+             << " where=" << values[2].second;
+        for (std::size_t i = 3; i < values.size(); ++i)
+            out_ << " " << values[i].first << "=" << values[i].second;
+        out_ << "\n";
+    }
+
+    void checkExpects(const Step& step) {
+        const auto values = stateValues();
+        for (const auto& [name, wanted] : step.expects) {
+            std::string actual = "(none)";
+            for (const auto& [n, v] : values)
+                if (n == name) actual = v;
+            if (actual != wanted) {
+                out_ << "expect failed line " << step.line << ": " << name << "=" << actual
+                     << " (wanted " << wanted << ")\n";
+                expectFailed_ = true;
+            }
+        }
+    }
+
+    void printText() {
+        const Page& page = shownPage();
+        for (int row = 1; row <= kTextRows; ++row) {
+            char label[16];
+            std::snprintf(label, sizeof label, "text %02d|", row);
+            out_ << label;
+            for (int col = 1; col <= kTextColumns; ++col) {
+                const int code = glyphOnPage(page, row, col);
+                out_ << (code < 0 ? std::string("?") : cp437ToUtf8(static_cast<std::uint8_t>(code)));
+            }
+            out_ << "|\n";
+        }
+    }
+
+    void printBalls() {
+        static const char* const tags[] = {"", "0", "1"};
+        for (int i = 0; i < game.ballCount && i < kBallSlots; ++i) {
+            out_ << "ball " << i << " kind=" << balls.kind[i] << " x=" << balls.x[i]
+                 << " y=" << balls.y[i] << " dx=" << balls.dx[i] << " dy=" << balls.dy[i]
+                 << " size=" << balls.size[i] << " width=" << balls.width[i]
+                 << " height=" << balls.height[i] << " colour=" << balls.colour[i]
+                 << " swarmTag=" << tags[static_cast<int>(balls.swarmTag[i])] << "\n";
+        }
+    }
+
+    void printBlocks() {
+        for (int s = 0; s < kBlockSlots; ++s) {
+            if (blocks.used[s] == 0) continue;
+            out_ << "block " << s << " " << blocks.left[s] << " " << blocks.top[s] << " "
+                 << blocks.right[s] << " " << blocks.bottom[s] << "\n";
+        }
+    }
+
+    void printNotes() {
+        host_.takeNotes([this](const LoggedNote& n) {
+            char line[96];
+            std::snprintf(line, sizeof line, "note %.3f %.0f %.0f", n.start, n.note.hz,
+                          n.note.seconds * 1000.0);
+            out_ << line << "\n";
+        });
+    }
+
+    void writeShot(const Step& step) {
+        const Page& page = shownPage();
+        const AttributeColours& colours = attributeColours();
+        std::ofstream file(step.text, std::ios::binary);
+        if (!file) throw ScriptError{step.line, "cannot write " + step.text};
+        if (step.text.ends_with(".ppm")) {
+            file << "P6\n" << kScreenWidth << " " << kScreenHeight << "\n255\n";
+            for (const std::uint8_t a : page) file.put(static_cast<char>(colours[a].r)).put(static_cast<char>(colours[a].g)).put(static_cast<char>(colours[a].b));
+            return;
+        }
+        writeBmp(file, page, colours);
+    }
+
+    static void put32(std::ostream& o, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    static void put16(std::ostream& o, std::uint16_t v) {
+        o.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8));
+    }
+
+    static void writeBmp(std::ostream& file, const Page& page, const AttributeColours& colours) {
+        const std::uint32_t rowBytes = kScreenWidth * 3;
+        const std::uint32_t dataSize = rowBytes * kScreenHeight;
+        file.put('B').put('M');
+        put32(file, 54 + dataSize);
+        put32(file, 0);
+        put32(file, 54);
+        put32(file, 40);
+        put32(file, kScreenWidth);
+        put32(file, kScreenHeight);
+        put16(file, 1);
+        put16(file, 24);
+        put32(file, 0);
+        put32(file, dataSize);
+        put32(file, 2835);
+        put32(file, 2835);
+        put32(file, 0);
+        put32(file, 0);
+        for (int y = kScreenHeight - 1; y >= 0; --y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const Rgb& c = colours[page[y * kScreenWidth + x]];
+                file.put(static_cast<char>(c.b)).put(static_cast<char>(c.g)).put(static_cast<char>(c.r));
+            }
+        }
+    }
+
+    Options options_;
+    std::vector<Step> steps_;
+    std::ostream& out_;
+    HeadlessHost host_;
+    std::size_t next_ = 0;
+    long long waitFrames_ = 0;
+    long long frames_ = 0;
+    int buttons_ = 0;
+    bool expectFailed_ = false;
+};
+
+}  // namespace
+
+int run(const Options& options, const std::vector<std::string>& scriptLines, std::ostream& out) {
+    std::vector<Step> steps;
+    try {
+        for (std::size_t i = 0; i < scriptLines.size(); ++i)
+            compileLine(steps, scriptLines[i], static_cast<int>(i + 1));
+    } catch (const ScriptError& e) {
+        out << "script error line " << e.line << ": " << e.message << "\n";
+        return ScriptError;
+    }
+    Simulation simulation(options, std::move(steps), out);
+    return simulation.run();
+}
+
+}  // namespace veldrox::sim
