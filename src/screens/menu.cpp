@@ -1,0 +1,257 @@
+#include "screens/menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "screens/status_bar.h"
+#include "screens/text_cells.h"
+#include "shell/delay_mouse.h"
+#include "shell/game_state.h"
+
+namespace veldrox {
+namespace {
+
+constexpr int kPrintEverything = -2;
+constexpr int kNoItem = -1;
+constexpr int kTitleAttr = 8;
+constexpr int kItemAttr = 8;
+constexpr int kPointedItemAttr = 7;
+constexpr int kPointerAttr = 9;
+// The pointer's save buffer reaches this far up and left of its centre.
+constexpr int kPointerReach = 5;
+constexpr float kPointerFlickerSeconds = 0.1f;
+constexpr float kRepeatStartSeconds = 0.7f;
+constexpr float kRepeatSeconds = 0.1f;
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+
+// The held-button repeat of "&" menus lives across calls, so that a button held
+// on the custom-level page keeps repeating while the page calls the menu again.
+struct HeldRepeat {
+    bool pressSeen = false;
+    float pressStart = 0;
+    float lastRepeat = 0;
+};
+HeldRepeat heldRepeat;
+
+// The pointer flickers: its half-size is chosen anew every tenth of a second.
+struct PointerLook {
+    bool chosen = false;
+    float chosenAt = 0;
+    int halfSize = 1;
+};
+
+// A decimal number as the game's strings write it: leading blanks, a sign,
+// digits and a fraction; reading stops at the first other character.
+double decimalValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    double sign = 1;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? -1 : 1;
+    // Far beyond any screen position; stops the value growing without bound.
+    constexpr double kLargest = 1e9;
+    double value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), kLargest);
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
+            value += (text[i] - '0') * scale;
+    }
+    return sign * value;
+}
+
+int cellNumber(std::string_view text, int largest) {
+    const double rounded = std::nearbyint(decimalValue(text));
+    return static_cast<int>(std::clamp(rounded, 1.0, static_cast<double>(largest)));
+}
+
+// "column,row" as written between the parentheses.
+void readPosition(std::string_view inside, MenuItem& item) {
+    const std::size_t comma = inside.find(',');
+    const std::string_view rowText =
+        comma == std::string_view::npos ? std::string_view{} : inside.substr(comma + 1);
+    item.column = cellNumber(inside.substr(0, comma), kTextColumns);
+    item.row = cellNumber(rowText, kTextRows);
+}
+
+// A clock that went back past midnight counts as the interval having passed.
+bool intervalReached(float now, float since, float interval) {
+    return now >= since + interval || now < since;
+}
+bool intervalExceeded(float now, float since, float interval) {
+    return now > since + interval || now < since;
+}
+
+void holdPointerOnScreen() {
+    pointer.gunX = std::clamp<i16>(pointer.gunX, 5, kScreenWidth - 6);
+    pointer.gunY = std::clamp<i16>(pointer.gunY, 5, kScreenHeight - 6);
+}
+
+// A held button in a "&" menu clicks again every tenth of a second once it has
+// been down for 0.7 s; between those clicks it counts as up.
+void repeatHeldButton(bool& armed) {
+    const float now = seconds();
+    if (pointer.mouseButtons == 0) heldRepeat.pressSeen = false;
+    if (pointer.mouseButtons != 0 && !heldRepeat.pressSeen) {
+        heldRepeat.pressSeen = true;
+        heldRepeat.pressStart = now;
+    }
+    if (!heldRepeat.pressSeen || !intervalReached(now, heldRepeat.pressStart, kRepeatStartSeconds))
+        return;
+    armed = true;
+    if (intervalExceeded(now, heldRepeat.lastRepeat, kRepeatSeconds)) {
+        heldRepeat.lastRepeat = now;
+    } else {
+        pointer.mouseButtons = 0;
+    }
+}
+
+void toggleSound() {
+    game.soundOn = game.soundOn == 0 ? 1 : 0;
+    updateStatusBar(StatusMode::Update);
+}
+
+bool isUnderPointer(const MenuItem& item) {
+    const int length = static_cast<int>(item.text.size());
+    return cellY(item.row) <= pointer.gunY && pointer.gunY < cellY(item.row + 1) &&
+           cellX(item.column) <= pointer.gunX && pointer.gunX <= cellX(item.column + length);
+}
+
+void printItem(const MenuItem& item, int attr) {
+    locate(item.row, item.column);
+    setTextColour(attr);
+    printText(item.text);
+}
+
+// Finds the item under the pointer (a later item wins) and prints the items
+// whose highlight changed since the last frame, or all of them on the first.
+int pointAndPrintItems(const MenuItems& items, int count, int previous) {
+    int pointed = kNoItem;
+    for (int i = 0; i < count; ++i) {
+        const bool under = isUnderPointer(items[i]);
+        if (under) pointed = i;
+        const bool changed = pointed != previous && (i == pointed || i == previous);
+        if (previous == kPrintEverything || changed)
+            printItem(items[i], under ? kPointedItemAttr : kItemAttr);
+    }
+    return pointed;
+}
+
+void flickerPointer(PointerLook& look) {
+    const float now = seconds();
+    if (look.chosen && !intervalReached(now, look.chosenAt, kPointerFlickerSeconds)) return;
+    look.chosen = true;
+    look.chosenAt = now;
+    look.halfSize = 1 + randomBelow(4);
+}
+
+// Draws the pointer, shows the page, and puts back what the pointer covered so
+// that it never stays on the drawing page.
+void showPageWithPointer(int s, Image& saved) {
+    const int x = pointer.gunX, y = pointer.gunY;
+    captureImage(x - kPointerReach, y - kPointerReach, x + s, y + s, saved);
+    if (pointer.mouseButtons == kLeftButton) {
+        fillBox(x - s, y - s, x + s, y + s, kPointerAttr);
+    } else {
+        drawBox(x - s, y - s, x + s, y + s, kPointerAttr);
+    }
+    showDrawingPage();
+    putImage(x - kPointerReach, y - kPointerReach, saved, PutMode::Pset);
+}
+
+bool isChoice(const MenuFlags& flags) {
+    return pointer.mouseButtons == kLeftButton ||
+           (flags.repeats && pointer.mouseButtons == kRightButton);
+}
+
+}  // namespace
+
+void resetMenu() {
+    heldRepeat = HeldRepeat{};
+}
+
+MenuFlags takeTitleFlags(std::string& title) {
+    MenuFlags flags;
+    if (!title.empty() && title.back() == kSoundKeyFlag) {
+        flags.soundKey = true;
+        title.pop_back();
+    }
+    if (!title.empty() && title.front() == kEscapeFlag) {
+        flags.escapeCloses = true;
+        title.erase(0, 1);
+    }
+    if (!title.empty() && title.front() == kRepeatFlag) {
+        flags.repeats = true;
+        title.erase(0, 1);
+    }
+    return flags;
+}
+
+int parseMenuString(std::string_view menuString, MenuItems& items) {
+    items.fill(MenuItem{});
+    int count = 0;
+    MenuItem collecting;
+    const std::size_t size = menuString.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = menuString[i];
+        if (c == '(') {
+            // A position missing its ")" ends at the next item or the string's end.
+            const std::size_t close = menuString.find_first_of(")|", i + 1);
+            const std::size_t end = close == std::string_view::npos ? size : close;
+            readPosition(menuString.substr(i + 1, end - i - 1), collecting);
+            i = end < size && menuString[end] == ')' ? end : end - 1;
+        } else if (c != ')' && c != '|' && collecting.text.size() < std::size_t{kTextColumns}) {
+            collecting.text.push_back(c);
+        }
+        if (c == '|' || i + 1 >= size) {
+            if (count < kMaxMenuItems) items[count++] = collecting;
+            collecting = MenuItem{};
+        }
+    }
+    return count;
+}
+
+int runMenu(std::string& title, std::string_view menuString) {
+    const MenuFlags flags = takeTitleFlags(title);
+    locate(1, 1);
+    setTextColour(kTitleAttr);
+    printText(title, true);
+
+    MenuItems items;
+    const int count = parseMenuString(menuString, items);
+    const bool f5StartsGame = count > 0 && items[0].text == "START GAME";
+    int previous = kPrintEverything;
+    bool armed = false;
+    PointerLook look;
+    Image saved;
+    while (true) {
+        readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
+        holdPointerOnScreen();
+        // A button still held from the screen before counts only once released.
+        if (!armed && pointer.mouseButtons == 0) armed = true;
+        if (flags.repeats) repeatHeldButton(armed);
+        if (!armed) pointer.mouseButtons = 0;
+
+        const std::string key = readKey();
+        if (flags.soundKey && key == kKeyF2) toggleSound();
+
+        int pointed = pointAndPrintItems(items, count, previous);
+        flickerPointer(look);
+        showPageWithPointer(look.halfSize, saved);
+
+        if (f5StartsGame && key == kKeyF5) {
+            pointer.mouseButtons = kLeftButton;
+            pointed = 0;
+        }
+        if (isChoice(flags) && pointed != kNoItem) return pointed;
+        if (flags.escapeCloses && key == kKeyEsc) return -1;
+        previous = pointed;
+    }
+}
+
+}  // namespace veldrox
