@@ -12,6 +12,10 @@ inline constexpr int kLastWallSlot = 129;
 inline constexpr int kLaserSlot = 130;
 inline constexpr i16 kOffScreen = -10000;
 inline constexpr int kClear = -1;  // blockOverlap found nothing
+inline constexpr int kAllSlots = -1;
+
+inline constexpr int kWallAttribute = 1;
+inline constexpr int kTextureAttribute = 12;
 
 enum class FieldMode { Play, Demo };
 
@@ -38,14 +42,26 @@ struct Playfield {
 };
 inline Playfield field;
 
+// The bounds of the mode and the four borders in slots 0-3; the walls stay.
 void setPlayfield(FieldMode mode);
+// fieldArea from the Play bounds, whatever bounds are in force.
 void computeFieldArea();
+// Every slot free: used 0 and every edge off screen.
 void clearBlockTable();
-// kClear, or the highest-numbered slot overlapping the rectangle (one slot when slot >= 0).
+void setBlockSlot(int slot, int left, int top, int right, int bottom, int used);
+// used 0 and every edge off screen, so the slot overlaps nothing.
+void freeBlockSlot(int slot);
+// kClear, or the highest-numbered slot overlapping the rectangle; a slot >= 0 tests that one only.
 int blockOverlap(int x1, int y1, int x2, int y2, int slot);
+// Fills the slot in the wall colour, counts its area when count is 1 and textures walls.
 void drawBlock(int slot, int count);
+// Every border and wall drawn again, uncounted.
 void redrawWalls();
+// Records, draws and counts a new wall; collects what lies under it first.
 void addWall(int x1, int y1, int x2, int y2, int fromExplosion);
+// Collects the items and the multiplier under a new wall; true when it took anything.
+bool collectUnderWall(int x1, int y1, int x2, int y2);
+// filledArea as a whole percentage of fieldArea, halves to even.
 int filledPercentOf(double filledArea);
 
 }  // namespace veldrox

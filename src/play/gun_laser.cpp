@@ -1,0 +1,260 @@
+#include "play/gun_laser.h"
+
+#include <array>
+
+#include "balls/ball_kinds.h"
+#include "balls/ball_table.h"
+#include "platform/clock.h"
+#include "play/block_table.h"
+#include "screens/palette_effects.h"
+#include "screens/sound_effects.h"
+
+namespace veldrox {
+namespace {
+
+constexpr int kGunAttribute = 7;
+constexpr int kGunEndAttribute = 8;
+constexpr int kLaserHalfThickH = 3;  // one row thinner than the gun on each side
+constexpr int kLaserHalfThickV = 4;
+constexpr int kFireEffect = 0;
+constexpr int kLaserBrokenEffect = 1;
+constexpr int kNoContact = -1;
+
+using SlotEdges = std::array<i16, kBlockSlots>;
+
+bool horizontalGun() {
+    return game.gunOrientation == kHorizontal;
+}
+
+void limitTo(i16& value, int low, int high) {
+    if (value < low) value = static_cast<i16>(low);
+    if (value > high) value = static_cast<i16>(high);
+}
+
+// An armed magnet with a valid field takes the click instead of the gun. Magnets are
+// not in the game yet, so for now every click is the gun's.
+bool magnetTakesClick() {
+    return false;
+}
+
+// The gun's body lengthened by one pixel at both ends: a shot needs that pixel free.
+PixelBox firingTestBox() {
+    PixelBox box = gunBody();
+    if (horizontalGun()) {
+        --box.left;
+        ++box.right;
+    } else {
+        --box.top;
+        ++box.bottom;
+    }
+    return box;
+}
+
+// How far an end, whose next pixel is firstPixel and which grows by step (-1 or +1),
+// can grow this frame before the pixel beyond it is a block's facing edge: the
+// smallest e in 0 ... laserSpeed with a wall or border slot whose `face` is
+// firstPixel + step * e and which covers one of the laser's rows (columns)
+// crossLow ... crossHigh. kNoContact when no block is that near. Scanning every slot
+// once for the smallest e finds what trying each e in turn over all slots finds.
+int distanceToBlock(const SlotEdges& face, const SlotEdges& crossStart, const SlotEdges& crossEnd,
+                    int firstPixel, int step, int crossLow, int crossHigh) {
+    int nearest = kNoContact;
+    for (int b = 0; b <= kLastWallSlot; ++b) {
+        if (crossStart[b] > crossHigh || crossEnd[b] < crossLow) continue;
+        const int e = (face[b] - firstPixel) * step;
+        if (e >= 0 && e <= laser.laserSpeed && (nearest == kNoContact || e < nearest)) nearest = e;
+    }
+    return nearest;
+}
+
+void stopEnd(int distance, i16& arm, i16& done) {
+    if (distance == kNoContact) return;
+    done = 1;
+    arm = static_cast<i16>(arm + distance);
+}
+
+void drawChevronsH(int x, int y, int colour) {
+    for (int h = 6; h <= 12; h += 3) {
+        drawLine(x - h, y - 3, x - h - 3, y, colour);
+        drawLine(x - h, y + 3, x - h - 3, y, colour);
+        drawLine(x + h, y - 3, x + h + 3, y, colour);
+        drawLine(x + h, y + 3, x + h + 3, y, colour);
+    }
+}
+
+void drawChevronsV(int x, int y, int colour) {
+    for (int h = 3; h <= 9; h += 3) {
+        drawLine(x - 3, y - h, x, y - h - 3, colour);
+        drawLine(x + 3, y - h, x, y - h - 3, colour);
+        drawLine(x - 3, y + h, x, y + h + 3, colour);
+        drawLine(x + 3, y + h, x, y + h + 3, colour);
+    }
+}
+
+}  // namespace
+
+PixelBox gunBody() {
+    const int x = pointer.gunX, y = pointer.gunY;
+    if (horizontalGun())
+        return {x - laser.gunHalfWidthH, y - laser.gunHalfHeightH, x + laser.gunHalfWidthH,
+                y + laser.gunHalfHeightH};
+    return {x - laser.gunHalfWidthV, y - laser.gunHalfHeightV, x + laser.gunHalfWidthV,
+            y + laser.gunHalfHeightV};
+}
+
+PixelBox laserBox() {
+    const int x = laser.laserOriginX, y = laser.laserOriginY;
+    if (laser.laserOrientation == kHorizontal)
+        return {x - laser.gunHalfWidthH - 1 - laser.lowArm, y - kLaserHalfThickH,
+                x + laser.gunHalfWidthH + 1 + laser.highArm, y + kLaserHalfThickH};
+    return {x - kLaserHalfThickV, y - laser.gunHalfHeightV - 1 - laser.lowArm, x + kLaserHalfThickV,
+            y + laser.gunHalfHeightV + 1 + laser.highArm};
+}
+
+void limitGun() {
+    // Flush with the edge along the short side; one pixel free beyond each end.
+    const int halfWidth = horizontalGun() ? laser.gunHalfWidthH + 1 : laser.gunHalfWidthV;
+    const int halfHeight = horizontalGun() ? laser.gunHalfHeightH : laser.gunHalfHeightV + 1;
+    limitTo(pointer.gunY, field.fieldTop + halfHeight, field.fieldBottom - halfHeight);
+    limitTo(pointer.gunX, field.fieldLeft + halfWidth, field.fieldRight - halfWidth);
+}
+
+void freeLaserSlot() {
+    if (laser.laserOn == 0) freeBlockSlot(kLaserSlot);
+}
+
+void fire() {
+    if (laser.laserOn == 1 || pointer.mouseButtons != 1) return;
+    const PixelBox test = firingTestBox();
+    const bool gunFree =
+        blockOverlap(test.left, test.top, test.right, test.bottom, kAllSlots) == kClear;
+    if (magnetTakesClick()) return;
+    // A refused click leaves the button held, so it fires once the gun is free.
+    if (!gunFree) return;
+    laser.laserOn = 1;
+    laser.clickArmed = 0;
+    laser.laserOriginX = pointer.gunX;
+    laser.laserOriginY = pointer.gunY;
+    laser.lowArm = laser.highArm = 0;
+    laser.lowArmDone = laser.highArmDone = 0;
+    pointer.mouseButtons = 0;
+    laser.laserOrientation = game.gunOrientation;
+    laser.laserSpeed = kLaserBaseSpeed;
+    if (magnets.turboArmed == 1) {
+        laser.laserSpeed = kTurboLaserSpeed;
+        --game.turboCount;
+    }
+    playEffect(kFireEffect, 0);
+}
+
+// Catches the balls the laser grew into in the last frame; the ball engine catches
+// the ones that run into it.
+void laserContactTest() {
+    laser.laserHitBall = -1;
+    if (laser.laserOn != 1) return;
+    for (int i = 0; i < game.ballCount; ++i) {
+        setBallBox(i);
+        const int right = balls.x[i] + balls.width[i] - 1;
+        const int bottom = balls.y[i] + balls.height[i] - 1;
+        if (blockOverlap(balls.x[i], balls.y[i], right, bottom, kLaserSlot) != kClear) {
+            laser.laserHitBall = static_cast<i16>(i);
+            laser.laserHit = 1;
+            laser.laserOn = 0;
+            return;
+        }
+    }
+}
+
+void growLaser() {
+    if (laser.laserOn != 1) return;
+    laser.lowArmDone = laser.highArmDone = 0;
+    const int x = laser.laserOriginX, y = laser.laserOriginY;
+    int lowDistance, highDistance;
+    if (laser.laserOrientation == kHorizontal) {
+        const int firstLow = x - laser.lowArm - laser.gunHalfWidthH - 2;
+        const int firstHigh = x + laser.highArm + laser.gunHalfWidthH + 2;
+        const int rowLow = y - kLaserHalfThickH, rowHigh = y + kLaserHalfThickH;
+        lowDistance =
+            distanceToBlock(blocks.right, blocks.top, blocks.bottom, firstLow, -1, rowLow, rowHigh);
+        highDistance =
+            distanceToBlock(blocks.left, blocks.top, blocks.bottom, firstHigh, 1, rowLow, rowHigh);
+    } else {
+        const int firstLow = y - laser.lowArm - laser.gunHalfHeightV - 2;
+        const int firstHigh = y + laser.highArm + laser.gunHalfHeightV + 2;
+        const int columnLow = x - kLaserHalfThickV, columnHigh = x + kLaserHalfThickV;
+        lowDistance = distanceToBlock(blocks.bottom, blocks.left, blocks.right, firstLow, -1,
+                                      columnLow, columnHigh);
+        highDistance = distanceToBlock(blocks.top, blocks.left, blocks.right, firstHigh, 1,
+                                       columnLow, columnHigh);
+    }
+    stopEnd(lowDistance, laser.lowArm, laser.lowArmDone);
+    stopEnd(highDistance, laser.highArm, laser.highArmDone);
+    if (laser.lowArmDone == 0) laser.lowArm = static_cast<i16>(laser.lowArm + laser.laserSpeed);
+    if (laser.highArmDone == 0) laser.highArm = static_cast<i16>(laser.highArm + laser.laserSpeed);
+}
+
+void drawLaser() {
+    const bool turbo = magnets.turboArmed == 1;
+    laser.laserColour = static_cast<i16>(turbo ? kTurboLaserAttribute : kLaserAttribute);
+    if (laser.laserOn != 1) return;
+    const PixelBox box = laserBox();
+    setBlockSlot(kLaserSlot, box.left, box.top, box.right, box.bottom, 1);
+    fillBox(box.left, box.top, box.right, box.bottom, 0);
+    // Every other pixel of every other row may light up; a turbo laser is denser.
+    const int chance = turbo ? 2 : 4;
+    for (int x = box.left; x <= box.right; x += 2) {
+        for (int y = box.top; y <= box.bottom; y += 2) {
+            setPixel(x, y, 0);
+            if (randomBelow(chance) == 0) setPixel(x, y, laser.laserColour);
+        }
+    }
+}
+
+void captureUnderGun() {
+    const PixelBox body = gunBody();
+    captureImage(body.left, body.top, body.right, body.bottom, gunImage);
+}
+
+void restoreUnderGun() {
+    const PixelBox body = gunBody();
+    putImage(body.left, body.top, gunImage, PutMode::Pset);
+}
+
+// The background is black again in the frame after the hit, because laserHit has
+// changed back by then: the white flash lasts exactly one frame.
+void loseLifeIfHit() {
+    const bool unlimitedLives = game.cheatFlags[2] == 1;
+    if (laser.laserHit != laser.laserHitSeen) {
+        setColour(0, 0, 0, 0);
+        laser.laserHitSeen = laser.laserHit;
+    }
+    if (laser.laserHit != 1) return;
+    // A booster spent on the lost shot is gone.
+    magnets.turboArmed = 0;
+    if (!unlimitedLives) setColour(0, 63, 63, 63);
+    const PixelBox box = laserBox();
+    fillBox(box.left, box.top, box.right, box.bottom, 0);
+    captureUnderGun();
+    laser.laserHit = 0;
+    laser.laserOn = 0;
+    if (game.bonusLevel == 0 && !unlimitedLives) game.lives -= 1;
+    playEffect(kLaserBrokenEffect, 0);
+}
+
+void drawGun(int blinkColour) {
+    if (game.lives < 0) return;
+    const int x = pointer.gunX, y = pointer.gunY;
+    const PixelBox body = gunBody();
+    fillBox(body.left, body.top, body.right, body.bottom, kGunAttribute);
+    if (horizontalGun()) {
+        drawLine(body.left, body.top, body.left, body.bottom, kGunEndAttribute);
+        drawLine(body.right, body.top, body.right, body.bottom, kGunEndAttribute);
+        drawChevronsH(x, y, blinkColour);
+    } else {
+        drawLine(body.left, body.top, body.right, body.top, kGunEndAttribute);
+        drawLine(body.left, body.bottom, body.right, body.bottom, kGunEndAttribute);
+        drawChevronsV(x, y, blinkColour);
+    }
+}
+
+}  // namespace veldrox
