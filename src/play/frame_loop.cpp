@@ -22,6 +22,7 @@
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
 #include "screens/status_bar.h"
+#include "shell/data_file.h"
 #include "shell/delay_mouse.h"
 #include "shell/high_scores.h"
 #include "shell/level_end.h"
@@ -251,7 +252,7 @@ LevelOutcome playLevel() {
         cheatKeys();
         if (game.lives < 0 && frameState.frameKey != kKeyEsc) frameState.frameKey.clear();
         filterKeysAndButtons();
-        const std::string rotateKey(1, game.controlKeys[0]);
+        const char rotateKey[2] = {controlKeys[0], '\0'};
         if (frameState.frameKey == rotateKey || pointer.mouseButtons == 2)
             game.gunOrientation = game.gunOrientation == kHorizontal ? kVertical : kHorizontal;
         if (frameState.frameKey == kKeyEsc && game.lives >= 0) {

@@ -97,7 +97,7 @@ void startUp() {
     setPlayfield(FieldMode::Play);
     computeFieldArea();
     laser.laserSpeed = 5;
-    setFillColour(1, 40, 5, 8);
+    fillColour = FillColour{1, 40, 5, 8};
     laser.laserHitBall = -1;
     delay(1000);
     playEffect(13, 0);
