@@ -1,6 +1,7 @@
 #pragma once
 // The small pictures of the game, built once at start-up from patterns.
 #include <array>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -16,8 +17,13 @@ struct Sprites {
 };
 inline Sprites sprites;
 
+// Builds every image from its pattern on the drawing page.
 void buildSprites();
-void drawPattern(const char* pattern, int width);
+// Paints a pattern, one character a pixel, row after row from the top left of
+// the drawing page: "A"-"F" are attributes 10-15, digits their value, others 0.
+void drawPattern(std::string_view pattern, int width);
+// Mirrors a rectangle of the drawing page in place: mode 1 top to bottom, mode 2
+// left to right.
 void flipRegion(int x, int y, int w, int h, int mode);
 
 }  // namespace veldrox

@@ -1,0 +1,244 @@
+#include "shell/data_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/game_state.h"
+
+namespace veldrox {
+namespace {
+
+constexpr int kDataFileLines = 14;
+constexpr int kSoundLine = 10;
+constexpr int kFirstKeyLine = 11;
+// Longer lines of a hand-edited file are cut here; no field needs a tenth of it.
+constexpr int kLongestLine = 1024;
+// Numbers read from the file are held within this magnitude: far beyond any score,
+// still a whole number in a double, and never infinite.
+constexpr double kLargestValue = 1e15;
+
+constexpr double kTopScore = 1000000;
+constexpr double kTopLevel = 100;
+constexpr double kScoreStep = 110000;
+constexpr double kLevelStep = 10;
+
+constexpr std::array<std::string_view, kHighScoreCount> kBuiltInNames = {
+    "Mira Quellstone",  "Captain Orrin Vask", "Tobias Fennwick",  "Ysolde Marrow",
+    "The Grey Lantern", "Oskar Pellbright",   "Nadia Thornquill", "Professor Kettlebane",
+    "Juniper Ashvale",  "Rurik Dovetail",
+};
+
+struct DataFileState {
+    bool notKeptReported = false;
+};
+DataFileState dataFile;
+
+void reportScoresNotKept() {
+    if (dataFile.notKeptReported) return;
+    dataFile.notKeptReported = true;
+    std::fprintf(stderr,
+                 "VELDROX: %s cannot be written here; scores and settings will not be kept.\n",
+                 kDataFileName);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Bytes that would end or break a line of the file, or end the file for a DOS
+// reader (Ctrl-Z), never go into a name or a key.
+bool breaksLine(char c) {
+    return c == '\0' || c == '\n' || c == '\r' || c == '\x1a';
+}
+
+std::string lineSafe(std::string text) {
+    std::replace_if(text.begin(), text.end(), breaksLine, ' ');
+    return text;
+}
+
+std::string withoutLeadingBlank(std::string text) {
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+// Entry i of the default table, with the built-in name of that place.
+HighScoreEntry defaultEntry(int i) {
+    return {kTopScore - kScoreStep * i, kTopLevel - kLevelStep * i, std::string(kBuiltInNames[i])};
+}
+
+// "score level name". A line without its second blank has no name; a line without
+// any blank is the score alone, with level 0.
+HighScoreEntry entryFromLine(const std::string& line) {
+    const auto first = line.find(' ');
+    if (first == std::string::npos) return {numericValue(line), 0, ""};
+    HighScoreEntry entry;
+    entry.score = numericValue(std::string_view(line).substr(0, first));
+    const auto second = line.find(' ', first + 1);
+    if (second == std::string::npos) {
+        entry.level = numericValue(std::string_view(line).substr(first + 1));
+        return entry;
+    }
+    entry.level = numericValue(std::string_view(line).substr(first + 1, second - first - 1));
+    entry.name = lineSafe(line.substr(second + 1, maxNameLength));
+    return entry;
+}
+
+i16 soundSettingFromLine(const std::string& line) {
+    const double rounded = std::nearbyint(numericValue(line));
+    return static_cast<i16>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The upper-cased first character, or the default key when the line gives none.
+char keyFromLine(const std::string& line, int k) {
+    if (line.empty() || breaksLine(line.front())) return kDefaultControlKeys[k];
+    return upperCase(line.front());
+}
+
+// The digits of a number as written: sign, whole part, fraction, exponent.
+struct NumberText {
+    bool negative = false;
+    std::string whole;
+    std::string fraction;
+    int exponent = 0;
+};
+
+// Reads the longest leading part of `s` (blanks already removed) that forms a
+// number; false when there is none. The exponent may be written with E or D.
+bool scanNumber(std::string_view s, NumberText& number) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.negative = s[i++] == '-';
+    while (i < s.size() && isDigit(s[i])) number.whole.push_back(s[i++]);
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) number.fraction.push_back(s[i++]);
+    }
+    if (number.whole.empty() && number.fraction.empty()) return false;
+    if (i < s.size() && std::string_view("EeDd").find(s[i]) != std::string_view::npos) {
+        std::size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negativeExponent = s[j++] == '-';
+        // An exponent letter without digits is not part of the number.
+        int exponent = 0;
+        for (; j < s.size() && isDigit(s[j]); ++j)
+            exponent = std::min(exponent * 10 + (s[j] - '0'), 100000);
+        number.exponent = negativeExponent ? -exponent : exponent;
+    }
+    return true;
+}
+
+// The power of ten just above the number's leading digit, so that huge and tiny
+// numbers are recognised before they could overflow a conversion.
+int decimalMagnitude(const NumberText& number) {
+    const auto firstWhole = number.whole.find_first_not_of('0');
+    if (firstWhole != std::string::npos)
+        return static_cast<int>(number.whole.size() - firstWhole) + number.exponent;
+    const auto firstFraction = number.fraction.find_first_not_of('0');
+    if (firstFraction == std::string::npos) return -1000000;  // the number is zero
+    return number.exponent - static_cast<int>(firstFraction);
+}
+
+}  // namespace
+
+double numericValue(std::string_view text) {
+    std::string compact;
+    for (const char c : text)
+        if (!isBlank(c)) compact.push_back(c);
+    NumberText number;
+    if (!scanNumber(compact, number)) return 0;
+    const int magnitude = decimalMagnitude(number);
+    if (magnitude < -30) return 0;
+    double value = kLargestValue;
+    if (magnitude <= 20) {
+        const std::string plain = (number.whole.empty() ? "0" : number.whole) + "." +
+                                  (number.fraction.empty() ? "0" : number.fraction) + "e" +
+                                  std::to_string(number.exponent);
+        std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        value = std::min(value, kLargestValue);
+    }
+    if (value == 0) return 0;
+    return number.negative ? -value : value;
+}
+
+bool fileExists(const std::string& name) {
+    if (name.empty()) return false;
+    if (const auto size = fileSize(name)) {
+        if (*size > 0) return true;
+        deleteFile(name);
+        return false;
+    }
+    // Opening a missing file creates it; being empty, it is deleted again. Where
+    // it cannot be created (nor is a file, like a directory of that name) nothing
+    // is touched.
+    if (createEmptyFile(name)) deleteFile(name);
+    return false;
+}
+
+void loadDataFile() {
+    const auto read = readLines(kDataFileName, kDataFileLines, kLongestLine);
+    const std::vector<std::string> lines = read.value_or(std::vector<std::string>{});
+    const int count = static_cast<int>(lines.size());
+    // A short file keeps what it gives; the rest takes the defaults.
+    for (int i = 0; i < kHighScoreCount; ++i)
+        highScores[i] = i < count ? entryFromLine(lines[i]) : defaultEntry(i);
+    if (kSoundLine < count) game.soundOn = soundSettingFromLine(lines[kSoundLine]);
+    for (int k = 0; k < 3; ++k) {
+        const int line = kFirstKeyLine + k;
+        controlKeys[k] = line < count ? keyFromLine(lines[line], k) : kDefaultControlKeys[k];
+    }
+}
+
+void saveDataFile() {
+    std::vector<std::string> lines;
+    for (const auto& entry : highScores) {
+        lines.push_back(withoutLeadingBlank(numberString(entry.score)) + " " +
+                        withoutLeadingBlank(numberString(entry.level)) + " " +
+                        lineSafe(entry.name));
+    }
+    lines.push_back(numberText(game.soundOn));
+    for (const char key : controlKeys) lines.emplace_back(1, key);
+    // A file made read-only is left as it is, though the directory would let it be replaced.
+    const bool readOnly = fileSize(kDataFileName).has_value() && !createEmptyFile(kDataFileName);
+    if (readOnly || !writeLinesReplacing(kDataFileName, lines)) reportScoresNotKept();
+}
+
+void writeDefaultDataFile() {
+    double score = kTopScore;
+    double level = kTopLevel;
+    std::array<int, kHighScoreCount> picked{};
+    for (int i = 0; i < kHighScoreCount; ++i) {
+        int name = randomBelow(kHighScoreCount);
+        while (std::find(picked.begin(), picked.begin() + i, name) != picked.begin() + i)
+            name = randomBelow(kHighScoreCount);
+        picked[i] = name;
+        highScores[i] = {score, level, std::string(kBuiltInNames[name])};
+        score -= kScoreStep;
+        level -= kLevelStep;
+    }
+    defaultControlKeys();
+    saveDataFile();
+}
+
+void defaultControlKeys() {
+    controlKeys = kDefaultControlKeys;
+}
+
+void resetDataFile() {
+    highScores = HighScoreTable{};
+    controlKeys = kDefaultControlKeys;
+    dataFile = DataFileState{};
+}
+
+}  // namespace veldrox
