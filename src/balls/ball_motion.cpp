@@ -1,0 +1,381 @@
+#include "balls/ball_motion.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "balls/ball_kinds.h"
+#include "balls/ball_table.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "play/block_table.h"
+#include "play/gun_laser.h"
+#include "shell/sprites.h"
+
+namespace veldrox {
+namespace {
+
+using BallColumn = std::array<i16, kBallSlots>;
+using BlockColumn = std::array<i16, kBlockSlots>;
+
+// One axis of the motion: the ball's position, extent and speed along it, its
+// position and extent across it, and the block edges on both.
+struct Axis {
+    BallColumn& position;
+    BallColumn& extent;
+    BallColumn& speed;
+    const BallColumn& across;
+    const BallColumn& acrossExtent;
+    const BlockColumn& nearEdge;  // left or top
+    const BlockColumn& farEdge;   // right or bottom
+    const BlockColumn& acrossNear;
+    const BlockColumn& acrossFar;
+};
+
+Axis alongX() {
+    return {balls.x,     balls.width,  balls.dx,   balls.y,      balls.height,
+            blocks.left, blocks.right, blocks.top, blocks.bottom};
+}
+
+Axis alongY() {
+    return {balls.y,    balls.height,  balls.dy,    balls.x,     balls.width,
+            blocks.top, blocks.bottom, blocks.left, blocks.right};
+}
+
+constexpr int kMagnetPush = 3;
+constexpr int kMagnetImageSide = 11;
+constexpr int kMagnetImageDepth = 10;
+
+// The blocks and balls a move can meet at all, in slot order. Only these are tried
+// at each sub-step; the others fail the tests that do not depend on the sub-step.
+struct Candidates {
+    std::array<i16, kBlockSlots> blockSlots{};
+    std::array<i16, kBallSlots> ballSlots{};
+    int blockCount = 0;
+    int ballCount = 0;
+};
+Candidates candidates;
+
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+int blockContact(int slot) {
+    return -(slot + 1);
+}
+int ballContact(int j) {
+    return j + 1;
+}
+
+bool acrossOverlapsBlock(const Axis& a, int g, int s) {
+    return a.acrossNear[s] <= a.across[g] + a.acrossExtent[g] - 1 && a.acrossFar[s] >= a.across[g];
+}
+
+bool acrossOverlapsBall(const Axis& a, int g, int j) {
+    return a.across[g] <= a.across[j] + a.acrossExtent[j] - 1 &&
+           a.across[j] <= a.across[g] + a.acrossExtent[g] - 1;
+}
+
+// A block stops the ball one pixel before it; the laser is hit where it stands.
+int meetBlock(const Axis& a, int g, int s, int stopAt) {
+    if (s < kLaserSlot) {
+        a.position[g] = static_cast<i16>(stopAt);
+    } else {
+        laser.laserHit = 1;
+    }
+    return blockContact(s);
+}
+
+// The mover stops against ball j and sends it on in the mover's direction.
+int meetBall(const Axis& a, int g, int j, int stopAt, int direction) {
+    a.position[g] = static_cast<i16>(stopAt);
+    if (balls.kind[j] != Swarm) {
+        exchangeSpeeds(g, j);
+        const int away = std::abs(a.speed[j]);
+        a.speed[j] = static_cast<i16>(direction > 0 ? away : -away);
+    }
+    return ballContact(j);
+}
+
+// The move toward higher coordinates, sub-step t = 0 ... speed, up to the first contact.
+int moveForward(const Axis& a, int g) {
+    const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
+    const int leading = pos + len - 1;
+    Candidates& c = candidates;
+    c.blockCount = 0;
+    for (int s = 0; s < kBlockSlots; ++s) {
+        c.blockSlots[c.blockCount] = static_cast<i16>(s);
+        c.blockCount += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) &
+                        (pos < a.farEdge[s]) & (leading + speed >= a.nearEdge[s]);
+    }
+    c.ballCount = 0;
+    for (int j = 0; j < game.ballCount; ++j) {
+        c.ballSlots[c.ballCount] = static_cast<i16>(j);
+        const int gap = a.position[j] - leading;
+        c.ballCount += (j != g) & (gap >= 0) & (gap <= speed) & acrossOverlapsBall(a, g, j);
+    }
+    for (int t = 0; t <= speed; ++t) {
+        for (int k = 0; k < c.blockCount; ++k) {
+            const int s = c.blockSlots[k];
+            if (acrossOverlapsBlock(a, g, s) && leading + t >= a.nearEdge[s] && pos < a.farEdge[s])
+                return meetBlock(a, g, s, a.nearEdge[s] - len);
+        }
+        for (int k = 0; k < c.ballCount; ++k) {
+            const int j = c.ballSlots[k];
+            if (leading + t == a.position[j] && acrossOverlapsBall(a, g, j))
+                return meetBall(a, g, j, a.position[j] - len, +1);
+        }
+    }
+    a.position[g] = static_cast<i16>(pos + speed);
+    return 0;
+}
+
+// The move toward lower coordinates, sub-step t = 0, -1 ... speed, up to the first contact.
+int moveBackward(const Axis& a, int g) {
+    const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
+    const int trailing = pos + len - 1;
+    Candidates& c = candidates;
+    c.blockCount = 0;
+    for (int s = 0; s < kBlockSlots; ++s) {
+        c.blockSlots[c.blockCount] = static_cast<i16>(s);
+        c.blockCount += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) &
+                        (pos + speed <= a.farEdge[s]) & (trailing > a.nearEdge[s]);
+    }
+    c.ballCount = 0;
+    for (int j = 0; j < game.ballCount; ++j) {
+        c.ballSlots[c.ballCount] = static_cast<i16>(j);
+        const int gap = pos - (a.position[j] + a.extent[j] - 1);
+        c.ballCount += (j != g) & (gap >= 0) & (gap <= -speed) & acrossOverlapsBall(a, g, j);
+    }
+    for (int t = 0; t >= speed; --t) {
+        for (int k = 0; k < c.blockCount; ++k) {
+            const int s = c.blockSlots[k];
+            if (acrossOverlapsBlock(a, g, s) && pos + t <= a.farEdge[s] &&
+                trailing + t > a.nearEdge[s])
+                return meetBlock(a, g, s, a.farEdge[s] + 1);
+        }
+        for (int k = 0; k < c.ballCount; ++k) {
+            const int j = c.ballSlots[k];
+            if (pos + t == a.position[j] + a.extent[j] - 1 && acrossOverlapsBall(a, g, j))
+                return meetBall(a, g, j, a.position[j] + a.extent[j], -1);
+        }
+    }
+    a.position[g] = static_cast<i16>(pos + speed);
+    return 0;
+}
+
+// The ball's move along one axis pixel by pixel; the contact it met, or 0.
+int moveAlong(const Axis& a, int g) {
+    if (a.speed[g] > 0) return moveForward(a, g);
+    if (a.speed[g] < 0) return moveBackward(a, g);
+    return 0;
+}
+
+bool magnetFieldExists() {
+    return magnets.magnetField[0] != kOffScreen;
+}
+
+bool overlapsMagnetField(int g) {
+    const auto& [x1, y1, x2, y2] = magnets.magnetField;
+    return balls.x[g] + balls.width[g] - 1 >= x1 && balls.x[g] <= x2 &&
+           balls.y[g] + balls.height[g] - 1 >= y1 && balls.y[g] <= y2;
+}
+
+// An active magnet pushes the balls in its field away from its middle line; a ball
+// whose left (top) edge lies on or before the middle goes left (up).
+void pushByMagnet(int g, BallTurn& turn) {
+    turn.magnetAxis = 0;
+    if (!magnetFieldExists() || magnets.magnetState < 1 || !overlapsMagnetField(g)) return;
+    const auto& [x1, y1, x2, y2] = magnets.magnetField;
+    turn.magnetAxis = magnets.magnetState;
+    if (magnets.magnetState == 1) {
+        balls.dx[g] =
+            static_cast<i16>(balls.dx[g] + (2 * balls.x[g] > x1 + x2 ? kMagnetPush : -kMagnetPush));
+    } else {
+        balls.dy[g] =
+            static_cast<i16>(balls.dy[g] + (2 * balls.y[g] > y1 + y2 ? kMagnetPush : -kMagnetPush));
+    }
+}
+
+// In the frame the magnet ends, new speeds undo the extra speed of its push.
+void redrawSpeedsAfterMagnet(int g) {
+    if (ballEngine.previousMagnetState >= 1 && magnets.magnetState <= 0) {
+        drawSpeedX(g);
+        drawSpeedY(g);
+    }
+}
+
+bool keepsSpeedOnBounce(int kind) {
+    return kind == Normal || kind == Homing;
+}
+
+// A contact reverses the ball on its axis; a ball pressed by the magnet stops there.
+void bounce(int g, const BallTurn& turn) {
+    const bool keepSpeed = keepsSpeedOnBounce(balls.kind[g]);
+    if (turn.contactX != 0) {
+        balls.dx[g] = static_cast<i16>(-balls.dx[g]);
+        if (!keepSpeed) drawSpeedX(g);
+        if (turn.magnetAxis == 1) balls.dx[g] = 0;
+    }
+    if (turn.contactY != 0) {
+        balls.dy[g] = static_cast<i16>(-balls.dy[g]);
+        if (!keepSpeed) drawSpeedY(g);
+        if (turn.magnetAxis == 2) balls.dy[g] = 0;
+    }
+}
+
+// Above the limit a ball slows by one per frame rather than being clamped.
+i16 towardLimit(i16 speed, int limit) {
+    if (speed < -limit) return static_cast<i16>(speed + 1);
+    if (speed > limit) return static_cast<i16>(speed - 1);
+    return speed;
+}
+
+void limitSpeed(int g, const BallTurn& turn) {
+    const int m = turn.magnetAxis != 0 ? 2 : 1;
+    balls.dx[g] = towardLimit(balls.dx[g], m * speedRange.maxDx);
+    balls.dy[g] = towardLimit(balls.dy[g], m * speedRange.maxDy);
+}
+
+// Below the minimum a ball speeds up by one per frame; 0 becomes +1.
+i16 towardMinimum(i16 speed, int minimum) {
+    if (std::abs(speed) >= minimum) return speed;
+    return static_cast<i16>(speed < 0 ? speed - 1 : speed + 1);
+}
+
+void keepMinimumSpeed(int g, const BallTurn& turn) {
+    const int kind = balls.kind[g];
+    if (turn.magnetAxis != 0 || kind == Bug || kind == Nuke || kind == Swarm) return;
+    balls.dx[g] = towardMinimum(balls.dx[g], speedRange.minDx);
+    balls.dy[g] = towardMinimum(balls.dy[g], speedRange.minDy);
+}
+
+// The part of a turn that a paused ball skips.
+void moveAndBounce(int g, BallTurn& turn) {
+    pushByMagnet(g, turn);
+    redrawSpeedsAfterMagnet(g);
+    turn.contactX = moveAlong(alongX(), g);
+    turn.contactY = moveAlong(alongY(), g);
+    // Teleporting partners (special kinds), only when turn.magnetAxis is 0.
+    // Deceptive turn (special kinds).
+    // Queen lookup (special kinds).
+    // Queen rules, in the queen's own turn (special kinds).
+    // Drone rules, for a Swarm ball other than the queen (special kinds).
+    bounce(g, turn);
+    // Swarm follow (special kinds).
+    // Bug steering (special kinds).
+    // Teleport after a contact (special kinds).
+    // Homing (special kinds), only when turn.magnetAxis is 0.
+    limitSpeed(g, turn);
+    keepMinimumSpeed(g, turn);
+    // Nuke gravity (special kinds), whatever turn.magnetAxis is.
+}
+
+void takeTurn(int g) {
+    BallTurn turn;
+    if (balls.kind[g] == Removed) balls.x[g] = kParkedX;
+    if (balls.kind[g] >= 0) {
+        setBallBox(g);
+        lookUpSpeedRange(balls.kind[g]);
+        if (motion.ballsPaused == 0) moveAndBounce(g, turn);
+    }
+    // Bloated rules (special kinds), for paused and Removed balls too.
+}
+
+bool isDue(float now, float since) {
+    return now >= since + 1 || now < since;
+}
+
+void countMagnetDown() {
+    const float now = seconds();
+    if (magnets.magnetState >= 1 && isDue(now, magnets.magnetTickTime)) {
+        magnets.magnetTickTime = now;
+        magnets.magnetSecondsLeft = static_cast<i16>(magnets.magnetSecondsLeft - 1);
+    }
+}
+
+bool laserJustCompleted() {
+    return laser.laserOn == 1 && laser.lowArmDone != 0 && laser.highArmDone != 0;
+}
+
+void endMagnetWhenDone() {
+    if (magnets.magnetState >= 1 && (magnets.magnetSecondsLeft <= 0 || laserJustCompleted())) {
+        drawMagnets(1);
+        captureUnderGun();
+        magnets.magnetState = 0;
+    }
+}
+
+// The images sit at the field's two sides, halfway along them.
+void placeMagnetImages() {
+    const auto& [x1, y1, x2, y2] = magnets.magnetField;
+    if (magnets.magnetState == 1) {
+        const i16 y = static_cast<i16>(roundHalfEven((y1 + y2) / 2.0 - 5));
+        ballEngine.magnetImageX = {static_cast<i16>(x1 + 1), static_cast<i16>(x2 - 10)};
+        ballEngine.magnetImageY = {y, y};
+    } else if (magnets.magnetState == 2) {
+        const i16 x = static_cast<i16>(roundHalfEven((x1 + x2) / 2.0 - 5));
+        ballEngine.magnetImageX = {x, x};
+        ballEngine.magnetImageY = {static_cast<i16>(y1 + 1), static_cast<i16>(y2 - 11)};
+    }
+}
+
+}  // namespace
+
+void resetBallMotion() {
+    ballEngine = BallEngineState{};
+    candidates = Candidates{};
+}
+
+void exchangeSpeeds(int i, int j) {
+    if (balls.kind[i] == Swarm || balls.kind[j] == Swarm) return;
+    // Each keeps its own sign; 0 counts as positive.
+    const auto withSignOf = [](i16 sign, i16 magnitude) {
+        const int m = std::abs(magnitude);
+        return static_cast<i16>(sign < 0 ? -m : m);
+    };
+    const i16 dxI = balls.dx[i], dyI = balls.dy[i], dxJ = balls.dx[j], dyJ = balls.dy[j];
+    balls.dx[j] = withSignOf(dxJ, dxI);
+    balls.dy[j] = withSignOf(dyJ, dyI);
+    balls.dx[i] = withSignOf(dxI, dxJ);
+    balls.dy[i] = withSignOf(dyI, dyJ);
+}
+
+void drawMagnets(int erase) {
+    if (magnets.magnetState < 1) return;
+    const auto& xs = ballEngine.magnetImageX;
+    const auto& ys = ballEngine.magnetImageY;
+    const bool vertical = xs[0] == xs[1];
+    if (erase == 1) {
+        const int width = vertical ? kMagnetImageDepth : kMagnetImageSide;
+        const int height = vertical ? kMagnetImageSide : kMagnetImageDepth;
+        for (int k = 0; k < 2; ++k) fillBox(xs[k], ys[k], xs[k] + width - 1, ys[k] + height - 1, 0);
+        return;
+    }
+    if (vertical) {
+        putImage(xs[0], ys[0], sprites.magnetDownImage, PutMode::Or);
+        putImage(xs[1], ys[1], sprites.magnetImage, PutMode::Or);
+    } else {
+        putImage(xs[0], ys[0], sprites.magnetRightImage, PutMode::Or);
+        putImage(xs[1], ys[1], sprites.magnetLeftImage, PutMode::Or);
+    }
+}
+
+void stepBalls() {
+    // Ghost pulse (special kinds).
+    // The level has just begun while its bonus is untouched: the queen may be rewarded again.
+    if (game.bonus == game.levelStartBonus) specialKinds.queenRewarded = 0;
+    countMagnetDown();
+    endMagnetWhenDone();
+    // Magnet preview: while a magnet is armed (-1), its field's outline in attribute 8
+    // (drawMagnetOutline, with the magnets' arming).
+    placeMagnetImages();
+    if (magnets.magnetState >= 1) drawMagnets(0);
+    // Nuke explosions (special kinds), also while the balls are paused.
+    // Halves split off during the loop get their first turn in the next frame.
+    const int inPlay = game.ballCount;
+    for (int g = 0; g < inPlay; ++g) takeTurn(g);
+    // The queen's reward check (special kinds), also while the balls are paused.
+    ballEngine.previousMagnetState = magnets.magnetState;
+}
+
+}  // namespace veldrox
