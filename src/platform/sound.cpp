@@ -1,12 +1,11 @@
 #include "platform/sound.h"
 
+#include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/music.h"
 
 namespace veldrox {
 namespace {
-
-constexpr double kTicksPerSecond = 18.2;
 
 // The speaker's timer reaches from 37 Hz to 32767 Hz. A tone outside that range
 // keeps its length as a rest, so a sequence of tones keeps its timing.
