@@ -14,6 +14,7 @@
 #include "platform/headless_host.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
@@ -37,7 +38,7 @@ struct Step {
     std::vector<std::pair<std::string, std::string>> expects;
 };
 
-struct ScriptError {
+struct ScriptFault {
     int line;
     std::string message;
 };
@@ -79,8 +80,6 @@ bool decodeText(const std::string& utf8, std::vector<int>& codes) {
         } else {
             return false;
         }
-        if (i + extra >= utf8.size() + (extra == 0 ? 1 : 0) && extra > 0 && i + extra > utf8.size() - 1 + 1)
-            return false;
         for (int k = 1; k <= extra; ++k) {
             if (i + k >= utf8.size()) return false;
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
@@ -111,15 +110,22 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
+Step makeStep(Op op, int line) {
+    Step step;
+    step.op = op;
+    step.line = line;
+    return step;
+}
+
 void addKeyStep(std::vector<Step>& steps, int line, bool extended, int code) {
-    Step step{Op::Key, line};
+    Step step = makeStep(Op::Key, line);
     step.extended = extended;
     step.a = code;
     steps.push_back(step);
 }
 
 void addWait(std::vector<Step>& steps, int line, long long frames) {
-    Step step{Op::Wait, line};
+    Step step = makeStep(Op::Wait, line);
     step.a = frames;
     steps.push_back(step);
 }
@@ -127,7 +133,7 @@ void addWait(std::vector<Step>& steps, int line, long long frames) {
 int buttonBit(const std::string& word, int line) {
     if (word == "left") return 1;
     if (word == "right") return 2;
-    throw ScriptError{line, "unknown button '" + word + "' (left or right)"};
+    throw ScriptFault{line, "unknown button '" + word + "' (left or right)"};
 }
 
 void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
@@ -139,39 +145,39 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
     const std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
     const auto words = splitWords(rest);
     auto needWords = [&](std::size_t n) {
-        if (words.size() != n) throw ScriptError{line, "'" + command + "' takes " + std::to_string(n) + " argument(s)"};
+        if (words.size() != n) throw ScriptFault{line, "'" + command + "' takes " + std::to_string(n) + " argument(s)"};
     };
     long long a = 0, b = 0;
     if (command == "wait") {
         needWords(1);
-        if (!parseInteger(words[0], a) || a < 0) throw ScriptError{line, "wait needs a frame count"};
+        if (!parseInteger(words[0], a) || a < 0) throw ScriptFault{line, "wait needs a frame count"};
         addWait(steps, line, a);
     } else if (command == "move") {
         needWords(2);
         if (!parseInteger(words[0], a) || !parseInteger(words[1], b))
-            throw ScriptError{line, "move needs X and Y"};
-        Step step{Op::Move, line};
+            throw ScriptFault{line, "move needs X and Y"};
+        Step step = makeStep(Op::Move, line);
         step.a = a;
         step.b = b;
         steps.push_back(step);
     } else if (command == "press" || command == "release") {
         needWords(1);
-        Step step{command == "press" ? Op::Press : Op::Release, line};
+        Step step = makeStep(command == "press" ? Op::Press : Op::Release, line);
         step.a = buttonBit(words[0], line);
         steps.push_back(step);
     } else if (command == "click") {
         needWords(1);
         const int bit = buttonBit(words[0], line);
-        Step press{Op::Press, line};
+        Step press = makeStep(Op::Press, line);
         press.a = bit;
         steps.push_back(press);
         addWait(steps, line, 2);
-        Step release{Op::Release, line};
+        Step release = makeStep(Op::Release, line);
         release.a = bit;
         steps.push_back(release);
         addWait(steps, line, 2);
     } else if (command == "key") {
-        if (rest.empty()) throw ScriptError{line, "key needs a key"};
+        if (rest.empty()) throw ScriptFault{line, "key needs a key"};
         const auto named = namedKeys().find(rest);
         std::vector<int> codes;
         if (named != namedKeys().end()) {
@@ -179,11 +185,11 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
         } else if (decodeText(rest, codes) && codes.size() == 1) {
             addKeyStep(steps, line, false, codes[0]);
         } else {
-            throw ScriptError{line, "unknown key '" + rest + "'"};
+            throw ScriptFault{line, "unknown key '" + rest + "'"};
         }
     } else if (command == "type") {
         std::vector<int> codes;
-        if (!decodeText(rest, codes)) throw ScriptError{line, "type: a character outside code page 437"};
+        if (!decodeText(rest, codes)) throw ScriptFault{line, "type: a character outside code page 437"};
         for (const int code : codes) {
             addKeyStep(steps, line, false, code);
             addWait(steps, line, 1);
@@ -191,8 +197,8 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
     } else if (command == "shot") {
         needWords(1);
         if (!words[0].ends_with(".ppm") && !words[0].ends_with(".bmp"))
-            throw ScriptError{line, "shot writes .ppm or .bmp"};
-        Step step{Op::Shot, line};
+            throw ScriptFault{line, "shot writes .ppm or .bmp"};
+        Step step = makeStep(Op::Shot, line);
         step.text = words[0];
         steps.push_back(step);
     } else if (command == "text" || command == "state" || command == "balls" || command == "blocks" ||
@@ -204,18 +210,18 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
                       : command == "blocks" ? Op::Blocks
                       : command == "notes"  ? Op::Notes
                                             : Op::Quit;
-        steps.push_back(Step{op, line});
+        steps.push_back(makeStep(op, line));
     } else if (command == "expect") {
-        if (words.empty()) throw ScriptError{line, "expect needs NAME=VALUE pairs"};
-        Step step{Op::Expect, line};
+        if (words.empty()) throw ScriptFault{line, "expect needs NAME=VALUE pairs"};
+        Step step = makeStep(Op::Expect, line);
         for (const auto& w : words) {
             const auto eq = w.find('=');
-            if (eq == std::string::npos || eq == 0) throw ScriptError{line, "expect: '" + w + "' is not NAME=VALUE"};
+            if (eq == std::string::npos || eq == 0) throw ScriptFault{line, "expect: '" + w + "' is not NAME=VALUE"};
             step.expects.emplace_back(w.substr(0, eq), w.substr(eq + 1));
         }
         steps.push_back(step);
     } else {
-        throw ScriptError{line, "unknown command '" + command + "'"};
+        throw ScriptFault{line, "unknown command '" + command + "'"};
     }
 }
 
@@ -238,7 +244,7 @@ public:
         } catch (const FramesRanOut&) {
             out_ << "max frames ran out\n";
             return OutOfFrames;
-        } catch (const ScriptError& e) {
+        } catch (const ScriptFault& e) {
             out_ << "script error line " << e.line << ": " << e.message << "\n";
             return ScriptError;
         }
@@ -286,12 +292,12 @@ private:
         }
     }
 
-    double clockSeconds() const {
+    double clockSeconds() {
         const double t = std::fmod(options_.startTime + host_.elapsed(), 86400.0);
         return std::floor(t * kTicksPerSecond) / kTicksPerSecond;
     }
 
-    std::vector<std::pair<std::string, std::string>> stateValues() const {
+    std::vector<std::pair<std::string, std::string>> stateValues() {
         char secondsText[32];
         std::snprintf(secondsText, sizeof secondsText, "%.2f", clockSeconds());
         return {
@@ -396,7 +402,7 @@ private:
         const Page& page = shownPage();
         const AttributeColours& colours = attributeColours();
         std::ofstream file(step.text, std::ios::binary);
-        if (!file) throw ScriptError{step.line, "cannot write " + step.text};
+        if (!file) throw ScriptFault{step.line, "cannot write " + step.text};
         if (step.text.ends_with(".ppm")) {
             file << "P6\n" << kScreenWidth << " " << kScreenHeight << "\n255\n";
             for (const std::uint8_t a : page) file.put(static_cast<char>(colours[a].r)).put(static_cast<char>(colours[a].g)).put(static_cast<char>(colours[a].b));
@@ -456,7 +462,7 @@ int run(const Options& options, const std::vector<std::string>& scriptLines, std
     try {
         for (std::size_t i = 0; i < scriptLines.size(); ++i)
             compileLine(steps, scriptLines[i], static_cast<int>(i + 1));
-    } catch (const ScriptError& e) {
+    } catch (const ScriptFault& e) {
         out << "script error line " << e.line << ": " << e.message << "\n";
         return ScriptError;
     }

@@ -1,0 +1,71 @@
+// The simulator: its commands, its output and its exit statuses.
+#include <gtest/gtest.h>
+
+#include "support/scenario.h"
+
+namespace veldrox {
+namespace {
+
+TEST(Simulator, ScriptErrorsNameTheirLineAndRunNothing) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {{"jump 3", "unknown command"}, {"wait x", "wait needs"},
+                          {"press middle", "unknown button"}, {"key NOSUCHKEY", "unknown key"},
+                          {"shot picture.png", ".ppm or .bmp"}, {"expect level", "NAME=VALUE"}};
+    for (const auto& c : cases) {
+        const auto run = runScenarioLines({"# a comment", "wait 1", c.line});
+        EXPECT_EQ(run.status, sim::ScriptError) << c.line;
+        EXPECT_NE(run.output.find("line 3"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST(Simulator, RunsOutOfFramesWithStatusThree) {
+    sim::Options options;
+    options.maxFrames = 50;
+    const auto run = runScenarioLines({"wait 1000"}, options);
+    EXPECT_EQ(run.status, sim::OutOfFrames);
+}
+
+TEST(Simulator, ExpectComparesStateValues) {
+    const auto good = runScenarioLines({"wait 200", "expect level=0 lives=8 where=runMenu"});
+    EXPECT_EQ(good.status, sim::Ok) << good.output;
+    const auto bad = runScenarioLines({"wait 200", "expect level=3"});
+    EXPECT_EQ(bad.status, sim::ExpectFailed);
+    EXPECT_NE(bad.output.find("expect failed line 2: level=0 (wanted 3)"), std::string::npos)
+        << bad.output;
+}
+
+TEST(Simulator, PrintsTextStateNotesAndWritesShots) {
+    const auto run = runScenarioLines(
+        {"wait 200", "text", "state", "notes", "shot menu.ppm", "shot menu.bmp"});
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto rows = outputLines(run.output, "text ");
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0].substr(0, 8), "text 01|");
+    EXPECT_NE(run.output.find("START GAME"), std::string::npos);
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(stateValue(states[0], "where"), "runMenu");
+    EXPECT_EQ(stateValue(states[0], "score"), "0");
+    // The start-up tune has sounded by now.
+    EXPECT_FALSE(outputLines(run.output, "note ").empty());
+    const std::string ppm = readFileBytes(run.directory + "/menu.ppm");
+    EXPECT_EQ(ppm.substr(0, 15), "P6\n640 350\n255\n");
+    EXPECT_EQ(ppm.size(), 15u + 640 * 350 * 3);
+    const std::string bmp = readFileBytes(run.directory + "/menu.bmp");
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(bmp.size(), 54u + 640 * 350 * 3);
+}
+
+TEST(Simulator, TypeSendsOneKeyAFrameAndTheEndClosesTheWindow) {
+    const auto run = runScenarioLines({"wait 200", "type ab #c", "state"});
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    // The data file is saved when the window closes.
+    EXPECT_FALSE(readFileBytes(run.directory + "/VELDROX.DAT").empty());
+}
+
+}  // namespace
+}  // namespace veldrox
