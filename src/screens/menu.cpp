@@ -11,6 +11,7 @@
 #include "screens/text_cells.h"
 #include "shell/delay_mouse.h"
 #include "shell/game_state.h"
+#include "shell/where.h"
 
 namespace veldrox {
 namespace {
@@ -217,6 +218,7 @@ int parseMenuString(std::string_view menuString, MenuItems& items) {
 }
 
 int runMenu(std::string& title, std::string_view menuString) {
+    WhereScope where("runMenu");
     const MenuFlags flags = takeTitleFlags(title);
     locate(1, 1);
     setTextColour(kTitleAttr);
