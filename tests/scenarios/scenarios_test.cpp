@@ -1,0 +1,88 @@
+// Whole games on the headless host, driven by the simulator's scripts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/scenario.h"
+
+namespace veldrox {
+namespace {
+
+sim::Options seeded(double seed) {
+    sim::Options options;
+    options.seedGiven = true;
+    options.seed = seed;
+    return options;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> crlfLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(start, bytes.size()) << "the file ends with CR LF";
+    return lines;
+}
+
+TEST(Scenario, MenuShowsTheTableAndAGameCanBePausedAndQuit) {
+    const auto run = runScenarioFile("menu_pause_quit.sim", seeded(7));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "  START GAME"));
+    EXPECT_TRUE(contains(run.output, "H I G H    S C O R E S"));
+    EXPECT_TRUE(contains(run.output, "SCORE   LEVEL   NAME"));
+    EXPECT_TRUE(contains(run.output, "- PAUSED -"));
+    EXPECT_TRUE(contains(run.output, "RETURN TO GAME"));
+    EXPECT_TRUE(contains(run.output, "QUIT      GAME"));
+}
+
+TEST(Scenario, ALostGameTakesTheNameAndKeepsItInTheDataFile) {
+    const auto run = runScenarioFile("lose_and_enter_name.sim", seeded(7));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "G A M E   O V E R"));
+    EXPECT_TRUE(contains(run.output, "YOU GOT A HIGH SCORE"));
+    const auto lines = crlfLines(readFileBytes(run.directory + "/VELDROX.DAT"));
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0].substr(0, 12), "1000000 100 ");
+    EXPECT_EQ(lines[8], "20000 1 Zed Quillon");
+    EXPECT_EQ(lines[9].substr(0, 9), "10000 10 ");
+    EXPECT_EQ(lines[10], " 1 ");
+    EXPECT_EQ(lines[11], " ");
+    EXPECT_EQ(lines[12], "W");
+    EXPECT_EQ(lines[13], "D");
+}
+
+TEST(Scenario, ALaserAcrossAnEmptyStripBecomesAWall) {
+    const auto run = runScenarioFile("fire_wall.sim", seeded(7));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_GT(std::stoi(stateValue(states[0], "filledPercent")), 0);
+    EXPECT_EQ(stateValue(states[0], "lives"), "8");
+    const auto walls = outputLines(run.output, "block 4 ");
+    ASSERT_EQ(walls.size(), 1u);
+    // The wall reaches from the top border to the bottom one.
+    std::istringstream in(walls[0].substr(8));
+    int left = 0, top = 0, right = 0, bottom = 0;
+    in >> left >> top >> right >> bottom;
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, 348);
+    EXPECT_LE(left, 503);
+    EXPECT_EQ(right, 517);
+}
+
+TEST(Scenario, AFilledLevelIsTalliedAndLeadsToTheNext) {
+    const auto run = runScenarioFile("level_complete.sim", seeded(7));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "TIME BONUS:"));
+    EXPECT_TRUE(contains(run.output, "OVER-ACHIEVER: 3%"));
+    EXPECT_TRUE(contains(run.output, "ISOLATION: 0/2 balls"));
+    EXPECT_TRUE(contains(run.output, "TOTAL BONUS:"));
+    EXPECT_TRUE(contains(run.output, "Click to continue..."));
+}
+
+}  // namespace
+}  // namespace veldrox
