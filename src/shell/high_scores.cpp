@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "shell/data_file.h"
 #include "shell/game_state.h"
+#include "shell/where.h"
 
 namespace veldrox {
 namespace {
@@ -193,6 +194,7 @@ void highScoreEntry() {
 }
 
 std::string editTextField(int row, int column, int maxLength, int width, int colour) {
+    WhereScope where("editTextField");
     setTextColour(colour);
     textField = TextField{};
     textField.cursorColumn = column;
