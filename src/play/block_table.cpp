@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "screens/palette_effects.h"
 
 namespace veldrox {
 namespace {
@@ -43,7 +44,7 @@ void drawTexture(int left, int top, int right, int bottom) {
 }
 
 void drawWallRectangle(int left, int top, int right, int bottom, int count, bool textured) {
-    fillBox(left, top, right, bottom, kWallAttribute);
+    fillBox(left, top, right, bottom, fillColour.fillAttr);
     if (count == 1) field.filledArea += rectangleArea(left, top, right, bottom);
     if (textured) drawTexture(left, top, right, bottom);
 }

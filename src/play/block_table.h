@@ -14,7 +14,6 @@ inline constexpr i16 kOffScreen = -10000;
 inline constexpr int kClear = -1;  // blockOverlap found nothing
 inline constexpr int kAllSlots = -1;
 
-inline constexpr int kWallAttribute = 1;
 inline constexpr int kTextureAttribute = 12;
 
 enum class FieldMode { Play, Demo };
