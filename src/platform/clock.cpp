@@ -55,8 +55,7 @@ void randomize(double seed) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &seed, sizeof bits);
     const auto mixed = static_cast<std::uint32_t>((bits >> 32) ^ bits);
-    clockState.randomSeed = ((mixed ^ (mixed >> 16)) << 8 | (clockState.randomSeed & 0xFF)) %
-                            kRandomModulus;
+    clockState.randomSeed = (mixed ^ (mixed >> 8) ^ (mixed >> 24)) % kRandomModulus;
 }
 
 int randomBelow(int n) { return static_cast<int>(randomUnit() * static_cast<float>(n)); }

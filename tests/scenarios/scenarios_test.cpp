@@ -47,8 +47,9 @@ TEST(Scenario, ALostGameTakesTheNameAndKeepsItInTheDataFile) {
     const auto lines = crlfLines(readFileBytes(run.directory + "/VELDROX.DAT"));
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0].substr(0, 12), "1000000 100 ");
-    EXPECT_EQ(lines[8], "20000 1 Zed Quillon");
-    EXPECT_EQ(lines[9].substr(0, 9), "10000 10 ");
+    // 20000 beats only the tenth entry, which drops out.
+    EXPECT_EQ(lines[8].substr(0, 10), "120000 20 ");
+    EXPECT_EQ(lines[9], "20000 1 Zed Quillon");
     EXPECT_EQ(lines[10], " 1 ");
     EXPECT_EQ(lines[11], " ");
     EXPECT_EQ(lines[12], "W");
