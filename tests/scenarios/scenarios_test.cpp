@@ -57,7 +57,7 @@ TEST(Scenario, ALostGameTakesTheNameAndKeepsItInTheDataFile) {
 }
 
 TEST(Scenario, ALaserAcrossAnEmptyStripBecomesAWall) {
-    const auto run = runScenarioFile("fire_wall.sim", seeded(7));
+    const auto run = runScenarioFile("fire_wall.sim", seeded(1));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
     const auto states = outputLines(run.output, "state ");
     ASSERT_EQ(states.size(), 1u);
