@@ -1,8 +1,16 @@
 #pragma once
-// The game's sound effects on the speaker.
+// The game's sound effects on the speaker. Every effect is queued in the
+// background, so no caller ever waits for its sound.
 namespace veldrox {
 
-// Plays effect `effect`; forced effects play even while the queue is long.
+// Effect numbers run from kFirstEffect to kLastEffect; others play only the prefix.
+inline constexpr int kFirstEffect = -3;
+inline constexpr int kLastEffect = 17;
+// Unforced effects are dropped while this many notes are still waiting.
+inline constexpr int kEffectQueueLimit = 14;
+
+// Plays effect `effect` unless the sound is off; forced (1) effects are queued
+// however long the queue is.
 void playEffect(int effect, int forced);
 
 }  // namespace veldrox

@@ -1,0 +1,117 @@
+#include "screens/sound_effects.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/sound.h"
+#include "screens/palette_effects.h"
+#include "shell/game_state.h"
+
+namespace veldrox {
+namespace {
+
+// Sent before every effect, so an effect never depends on what was played before it.
+constexpr std::string_view kPrefix = "t255 mb mn";
+
+// The tune of each effect, indexed by effect - kFirstEffect. Effects built from
+// random notes or tones (-2, -1, 4) have none here; effect 0 is the prefix alone.
+constexpr std::array<std::string_view, kLastEffect - kFirstEffect + 1> kEffectTunes = {
+    "l64 O6 ff+gg+aa+b",             // -3 turbo armed
+    "",                              // -2 turbo laser crackle
+    "",                              // -1 laser crackle
+    "",                              //  0 laser fired
+    "l64 ms O4 ffeee-e-c+c+",        //  1 laser broken
+    "l10 O4 ef+ede.",                //  2 level complete
+    "l30 O2 bga>e",                  //  3 tally line
+    "",                              //  4 game lost
+    "l17 O4 agagagag.",              //  5 item placed
+    "l47 O4 cdefgab",                //  6 item collected
+    "l17 O3 cgc",                    //  7 magnet used
+    "l17 O1 c>c>c>c",                //  8 multiplier placed
+    "l17 O3 c>cg",                   //  9 multiplier collected
+    "l17 O2 dc+c",                   // 10 item vanished
+    "l20 O1 c p40 c",                // 11 stock empty
+    "O4 l10cc l5g",                  // 12 extra life
+    "l8 o2 c g>c < c g g+ g c f+.",  // 13 start-up complete
+    "l6 O3 c<f+",                    // 14 x1/2 collected, cheat off
+    "l46 O3 d>cd",                   // 15 ball released
+    "o2 l8 ddgab-agfad",             // 16 cheat on, bonus level announced
+    "o0 l16 agdbcfegabfcgbagefc",    // 17 nuke explodes
+};
+
+constexpr int kTurboCrackle = -2;
+constexpr int kLaserCrackle = -1;
+constexpr int kLevelComplete = 2;
+constexpr int kGameLost = 4;
+
+// The crackle only tops up a queue that has all but run dry.
+constexpr int kCrackleQueueLimit = 1;
+constexpr int kCrackleNotes = 3;
+constexpr std::array<std::string_view, 3> kCrackleNoteNames = {"c+", "c", "d"};
+
+// The falling sweep: groups of four tones 3 Hz apart, each group 35 Hz below the
+// last, down to the lowest pitch the speaker's timer reaches.
+constexpr int kSweepTopHz = 219;
+constexpr int kSweepLowestHz = 37;
+constexpr int kSweepGroupStepHz = 35;
+constexpr int kSweepToneStepHz = 3;
+constexpr int kSweepTonesPerGroup = 4;
+constexpr double kSweepToneTicks = 0.8;
+
+bool isKnownEffect(int effect) {
+    return effect >= kFirstEffect && effect <= kLastEffect;
+}
+
+void playCrackle(bool turbo) {
+    if (queuedNotes() > kCrackleQueueLimit) return;
+    for (int i = 0; i < kCrackleNotes; ++i) {
+        playTune("l60 ms o0");
+        if (turbo) playTune("o3");
+        playTune(kCrackleNoteNames[randomBelow(3)]);
+    }
+}
+
+// The background goes back to black when a level or the game ends.
+void resetBackground() {
+    setColour(0, 0, 0, 0);
+}
+
+void playFallingSweep() {
+    for (int top = kSweepTopHz; top >= kSweepLowestHz; top -= kSweepGroupStepHz) {
+        for (int i = 0; i < kSweepTonesPerGroup; ++i) {
+            const int hz = top - i * kSweepToneStepHz;
+            if (hz < kSweepLowestHz) break;
+            tone(hz, kSweepToneTicks);
+        }
+    }
+}
+
+}  // namespace
+
+void playEffect(int effect, int forced) {
+    if (game.soundOn == 0) return;
+    if (queuedNotes() >= kEffectQueueLimit && forced == 0) return;
+    playTune(kPrefix);
+    switch (effect) {
+        case kTurboCrackle:
+            playCrackle(true);
+            break;
+        case kLaserCrackle:
+            playCrackle(false);
+            break;
+        case kLevelComplete:
+            resetBackground();
+            playTune(kEffectTunes[effect - kFirstEffect]);
+            break;
+        case kGameLost:
+            resetBackground();
+            playFallingSweep();
+            break;
+        default:
+            if (isKnownEffect(effect)) playTune(kEffectTunes[effect - kFirstEffect]);
+            break;
+    }
+}
+
+}  // namespace veldrox
