@@ -8,6 +8,7 @@ namespace veldrox {
 // 10000 (right, bottom).
 struct FreeArea {
     int left, top, right, bottom;
+    friend bool operator==(const FreeArea&, const FreeArea&) = default;
 };
 
 struct IsolationState {
