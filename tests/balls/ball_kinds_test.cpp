@@ -178,7 +178,7 @@ TEST_F(BallKinds, SlowMotionDrawsSpeedOneExceptTheNukesFall) {
 
 TEST_F(BallKinds, InitialVelocityDrawsDirectionThenSpeedOnEachAxis) {
     std::set<std::pair<int, int>> directions;
-    for (double seed : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0}) {
+    for (int seed = 1; seed <= 40; ++seed) {
         reseed(seed);
         float u[4];
         for (float& v : u) v = randomUnit();
