@@ -1,0 +1,125 @@
+// The program from start to end on the headless host.
+#include "shell/main_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/input_events.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "shell/game_state.h"
+#include "shell/where.h"
+#include "support/fresh_program.h"
+#include "support/scenario.h"
+
+namespace veldrox {
+namespace {
+
+class MainFlow : public FreshProgram {
+protected:
+    void SetUp() override {
+        FreshProgram::SetUp();
+        previous_ = std::filesystem::current_path();
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("veldrox-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        std::filesystem::current_path(directory_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(directory_);
+    }
+    std::string dataFile() { return readFileBytes("VELDROX.DAT"); }
+    std::string shownRow(int row) {
+        std::string text;
+        for (int col = 1; col <= 80; ++col) text += static_cast<char>(glyphOnPage(shownPage(), row, col));
+        return text;
+    }
+    std::filesystem::path previous_, directory_;
+};
+
+TEST_F(MainFlow, TheDataFileAndTheTuneComeBeforeTheMenu) {
+    bool fileBeforeMenu = false;
+    double menuAt = -1;
+    long long notesBeforeMenu = 0;
+    host.onFrame = [&] {
+        if (menuAt < 0 && std::string(whereNow) == "runMenu") {
+            menuAt = host.elapsed();
+            fileBeforeMenu = !dataFile().empty();
+            notesBeforeMenu = host.notesLogged();
+        }
+        if (menuAt >= 0) hostTypeCharacter(27);
+    };
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_TRUE(fileBeforeMenu);
+    EXPECT_GT(notesBeforeMenu, 0);
+    // The calibration and the one-second delay come first.
+    EXPECT_GE(menuAt, 1.0);
+    double firstNote = -1;
+    host.takeNotes([&](const LoggedNote& n) {
+        if (firstNote < 0) firstNote = n.start - host.startTimeOfDay();
+    });
+    EXPECT_GE(firstNote, 1.0);
+}
+
+TEST_F(MainFlow, AnEmptyDataFileIsReplacedByTheDefaults) {
+    std::ofstream("VELDROX.DAT").close();
+    host.onFrame = [] { hostTypeCharacter(27); };
+    runProgram();
+    const std::string bytes = dataFile();
+    EXPECT_EQ(bytes.substr(0, 12), "1000000 100 ");
+    EXPECT_NE(bytes.find("\r\n 1 \r\n \r\nW\r\nD\r\n"), std::string::npos);
+}
+
+TEST_F(MainFlow, TheSoundItemTogglesAtOnceAndIsSavedOnlyAtTheEnd) {
+    std::string label, fileWhileRunning;
+    int frame = 0;
+    host.onFrame = [&] {
+        ++frame;
+        if (frame == 150) hostMouseMoved(40, 9 * 14 - 7);  // SOUND: at row 9
+        if (frame == 155) hostMouseButtons(1);
+        if (frame == 158) hostMouseButtons(0);
+        if (frame == 160) hostMouseMoved(400, 300);
+        if (frame == 170) {
+            label = shownRow(9).substr(2, 10);
+            fileWhileRunning = dataFile();
+        }
+        if (frame == 175) hostTypeCharacter(27);
+    };
+    runProgram();
+    EXPECT_EQ(label, "SOUND: OFF");
+    EXPECT_NE(fileWhileRunning.find("\r\n 1 \r\n"), std::string::npos);
+    EXPECT_NE(dataFile().find("\r\n 0 \r\n"), std::string::npos);
+}
+
+TEST_F(MainFlow, TheMenuNeverReadsTheMouseMirrored) {
+    game.mirrorSeconds = 10;
+    bool sawMirror = false;
+    host.onFrame = [&] {
+        if (std::string(whereNow) == "runMenu") {
+            sawMirror = sawMirror || game.mirrorSeconds >= 0;
+            hostTypeCharacter(27);
+        }
+    };
+    runProgram();
+    EXPECT_FALSE(sawMirror);
+}
+
+TEST_F(MainFlow, ClosingTheWindowSavesTheDataFile) {
+    host.onFrame = [&] {
+        if (std::string(whereNow) == "runMenu") {
+            game.soundOn = 0;
+            hostWindowClosed();
+        }
+    };
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_NE(dataFile().find("\r\n 0 \r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veldrox
