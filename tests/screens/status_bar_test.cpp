@@ -146,6 +146,16 @@ TEST_F(StatusBar, FullRedrawShowsEveryRowOfEitherLayout) {
     }
 }
 
+TEST_F(StatusBar, ValuesPrintInTheirStringForm) {
+    for (const double bonus : {1175.5, 0.5, 0.0, -5.0, 3300.0, 12345678.0}) {
+        SCOPED_TRACE(bonus);
+        game.bonus = bonus;
+        updateStatusBar(StatusMode::Update);
+        const std::string expected = "BONUS:" + numberString(bonus);
+        EXPECT_EQ(textAt(9, 66, 15), expected + std::string(15 - expected.size(), ' '));
+    }
+}
+
 TEST_F(StatusBar, ModesDecideWhetherTheScoreRowIsPrinted) {
     struct Case {
         StatusMode mode;

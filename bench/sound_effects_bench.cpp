@@ -1,0 +1,81 @@
+// playEffect is called from inside the frame loop; it must return at once and
+// allocate nothing, whether it drops the effect or queues it.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/headless_host.h"
+#include "platform/machine.h"
+#include "platform/sound.h"
+#include "screens/sound_effects.h"
+#include "shell/program_reset.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+// Freed through a pointer the compiler cannot see through: seeing the malloc of
+// the counting new paired with a free, GCC would warn of a mismatched delete.
+void (*volatile releaseMemory)(void*) = std::free;
+}  // namespace
+
+// Counts every allocation.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    releaseMemory(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    releaseMemory(p);
+}
+
+namespace veldrox {
+namespace {
+
+void countAllocations(benchmark::State& state, long long before) {
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+// Fourteen tones long enough never to run out while the benchmark runs.
+void fillQueue() {
+    playTune("mb");
+    for (int i = 0; i < kEffectQueueLimit; ++i) tone(440, 1e7);
+}
+
+void BM_UnforcedEffectWithTheQueueFull(benchmark::State& state) {
+    HeadlessHost host;
+    resetProgram(host);
+    fillQueue();
+    const long long before = allocations.load();
+    for (auto _ : state) playEffect(6, 0);
+    countAllocations(state, before);
+    state.counters["queued"] = queuedNotes();
+}
+BENCHMARK(BM_UnforcedEffectWithTheQueueFull);
+
+// The growing laser's crackle, once a frame: it tops the queue up whenever it has
+// all but run dry, and sends only the prefix otherwise. The frames between the
+// calls are not timed.
+void BM_CrackleEveryFrame(benchmark::State& state) {
+    HeadlessHost host;
+    resetProgram(host);
+    const long long notesBefore = host.notesLogged();
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        playEffect(-1, 0);
+        state.PauseTiming();
+        frameTick();
+        state.ResumeTiming();
+    }
+    countAllocations(state, before);
+    state.counters["notes"] = benchmark::Counter(
+        static_cast<double>(host.notesLogged() - notesBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CrackleEveryFrame);
+
+}  // namespace
+}  // namespace veldrox

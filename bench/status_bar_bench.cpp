@@ -1,0 +1,108 @@
+// The status bar runs every frame; a frame in which nothing changed should cost
+// next to nothing and allocate nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/clock.h"
+#include "platform/headless_host.h"
+#include "platform/screen.h"
+#include "play/block_table.h"
+#include "screens/status_bar.h"
+#include "shell/game_state.h"
+#include "shell/program_reset.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+// Freed through a pointer the compiler cannot see through: seeing the malloc of
+// the counting new paired with a free, GCC would warn of a mismatched delete.
+void (*volatile releaseMemory)(void*) = std::free;
+}  // namespace
+
+// Counts every allocation.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    releaseMemory(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    releaseMemory(p);
+}
+
+namespace veldrox {
+namespace {
+
+// Level 7 under way: a third of the field filled, some stock, three lives.
+void startLevel(HeadlessHost& host) {
+    resetProgram(host);
+    resetStatusBar();
+    selectPages(1, 0);
+    game.level = 7;
+    game.levelStartBonus = 3600;
+    game.bonus = 3500;
+    game.score = 12345;
+    game.lives = 3;
+    game.turboCount = 2;
+    game.magnetCount = 4;
+    field.filledArea = field.fieldArea / 3;
+    updateStatusBar(StatusMode::Full);
+}
+
+void countAllocations(benchmark::State& state, long long before) {
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_UpdateWithNothingChanged(benchmark::State& state) {
+    HeadlessHost host;
+    startLevel(host);
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        updateStatusBar(StatusMode::Update);
+        benchmark::ClobberMemory();
+    }
+    countAllocations(state, before);
+}
+BENCHMARK(BM_UpdateWithNothingChanged);
+
+// Slow Motion and the Mirror running: both countdowns print every frame.
+void BM_UpdateWithCountdownsRunning(benchmark::State& state) {
+    HeadlessHost host;
+    startLevel(host);
+    motion.slowMotion = 1;
+    motion.motionSeconds = 99;
+    motion.motionTickTime = seconds();
+    game.mirrorSeconds = 99;
+    motion.mirrorTickTime = seconds();
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        updateStatusBar(StatusMode::Update);
+        benchmark::ClobberMemory();
+    }
+    countAllocations(state, before);
+}
+BENCHMARK(BM_UpdateWithCountdownsRunning);
+
+// The dearest frame of play: the percentage changes, so the bar is repainted and
+// the score row follows on the next call.
+void BM_UpdateWithThePercentageChanging(benchmark::State& state) {
+    HeadlessHost host;
+    startLevel(host);
+    const double third = field.fieldArea / 3;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        field.filledArea = field.filledArea == third ? third + field.fieldArea / 100 : third;
+        updateStatusBar(StatusMode::Update);
+        benchmark::ClobberMemory();
+    }
+    countAllocations(state, before);
+}
+BENCHMARK(BM_UpdateWithThePercentageChanging);
+
+}  // namespace
+}  // namespace veldrox
