@@ -232,7 +232,7 @@ TEST_F(BallMotion, ABallOnOrLeftOfTheMiddleIsPushedLeft) {
     struct Case {
         int state, x, y, outDx, outDy;
     };
-    // Field 101-200 across, 51-150 down: the middle lies at 150.5 and 100.5.
+    // Field 100-200 across, 50-150 down: the middle lies at 150 and 100.
     const Case cases[] = {
         {1, 150, 60, -1, 2},  {1, 151, 60, 5, 2},   // dx starts at 2
         {2, 110, 100, 2, -1}, {2, 110, 101, 2, 5},  // dy starts at 2
@@ -240,10 +240,9 @@ TEST_F(BallMotion, ABallOnOrLeftOfTheMiddleIsPushedLeft) {
     };
     for (const Case& c : cases) {
         SetUp();
-        startMagnet(c.state, 101, 51, 200, 150);
+        startMagnet(c.state, 100, 50, 200, 150);
         putBall(0, Bloated, c.x, c.y, 2, 2);
         balls.size[0] = 2;  // a 2 x 2 box that meets nothing
-        magnets.magnetField = {101, 51, 200, 150};
         stepBalls();
         EXPECT_EQ(balls.dx[0], c.outDx) << c.state << " " << c.x << "," << c.y;
         EXPECT_EQ(balls.dy[0], c.outDy) << c.state << " " << c.x << "," << c.y;
@@ -341,6 +340,135 @@ TEST_F(BallMotion, PausedBallsStandStillWhileTheMagnetCountsDown) {
     EXPECT_EQ(balls.dy[0], -4);
     EXPECT_EQ(balls.dx[1], 0);  // not even the minimum speed
     EXPECT_EQ(magnets.magnetSecondsLeft, 6);
+}
+
+// The move exactly as the rule reads, sub-step by sub-step over every slot, for
+// checking the engine's faster walk against it.
+namespace plain {
+
+int moveX(int g) {
+    const int x = balls.x[g], y = balls.y[g], w = balls.width[g], h = balls.height[g];
+    const int dx = balls.dx[g];
+    const int step = dx > 0 ? 1 : -1;
+    for (int t = 0; dx != 0 && t != dx + step; t += step) {
+        for (int s = 0; s < kBlockSlots; ++s) {
+            if (blocks.used[s] != 1 || blocks.top[s] > y + h - 1 || blocks.bottom[s] < y) continue;
+            const bool meets = dx > 0 ? x + w - 1 + t >= blocks.left[s] && x < blocks.right[s]
+                                      : x + t <= blocks.right[s] && x + w - 1 + t > blocks.left[s];
+            if (!meets) continue;
+            if (s < kLaserSlot)
+                balls.x[g] = static_cast<i16>(dx > 0 ? blocks.left[s] - w : blocks.right[s] + 1);
+            else
+                laser.laserHit = 1;
+            return -(s + 1);
+        }
+        for (int j = 0; j < game.ballCount; ++j) {
+            if (j == g || y > balls.y[j] + balls.height[j] - 1 || balls.y[j] > y + h - 1) continue;
+            const bool meets =
+                dx > 0 ? x + w - 1 + t == balls.x[j] : x + t == balls.x[j] + balls.width[j] - 1;
+            if (!meets) continue;
+            balls.x[g] = static_cast<i16>(dx > 0 ? balls.x[j] - w : balls.x[j] + balls.width[j]);
+            exchangeSpeeds(g, j);
+            balls.dx[j] = static_cast<i16>(dx > 0 ? std::abs(balls.dx[j]) : -std::abs(balls.dx[j]));
+            return j + 1;
+        }
+    }
+    balls.x[g] = static_cast<i16>(x + dx);
+    return 0;
+}
+
+int moveY(int g) {
+    const int x = balls.x[g], y = balls.y[g], w = balls.width[g], h = balls.height[g];
+    const int dy = balls.dy[g];
+    const int step = dy > 0 ? 1 : -1;
+    for (int t = 0; dy != 0 && t != dy + step; t += step) {
+        for (int s = 0; s < kBlockSlots; ++s) {
+            if (blocks.used[s] != 1 || blocks.left[s] > x + w - 1 || blocks.right[s] < x) continue;
+            const bool meets = dy > 0 ? y + h - 1 + t >= blocks.top[s] && y < blocks.bottom[s]
+                                      : y + t <= blocks.bottom[s] && y + h - 1 + t > blocks.top[s];
+            if (!meets) continue;
+            if (s < kLaserSlot)
+                balls.y[g] = static_cast<i16>(dy > 0 ? blocks.top[s] - h : blocks.bottom[s] + 1);
+            else
+                laser.laserHit = 1;
+            return -(s + 1);
+        }
+        for (int j = 0; j < game.ballCount; ++j) {
+            if (j == g || x > balls.x[j] + balls.width[j] - 1 || balls.x[j] > x + w - 1) continue;
+            const bool meets =
+                dy > 0 ? y + h - 1 + t == balls.y[j] : y + t == balls.y[j] + balls.height[j] - 1;
+            if (!meets) continue;
+            balls.y[g] = static_cast<i16>(dy > 0 ? balls.y[j] - h : balls.y[j] + balls.height[j]);
+            exchangeSpeeds(g, j);
+            balls.dy[j] = static_cast<i16>(dy > 0 ? std::abs(balls.dy[j]) : -std::abs(balls.dy[j]));
+            return j + 1;
+        }
+    }
+    balls.y[g] = static_cast<i16>(y + dy);
+    return 0;
+}
+
+// A frame of Normal balls without a magnet: move, bounce, limit, minimum.
+void frame() {
+    for (int g = 0; g < game.ballCount; ++g) {
+        setBallBox(g);
+        lookUpSpeedRange(balls.kind[g]);
+        const int contactX = moveX(g);
+        const int contactY = moveY(g);
+        if (contactX != 0) balls.dx[g] = static_cast<i16>(-balls.dx[g]);
+        if (contactY != 0) balls.dy[g] = static_cast<i16>(-balls.dy[g]);
+        for (auto* axis : {&balls.dx, &balls.dy}) {
+            const int limit = axis == &balls.dx ? speedRange.maxDx : speedRange.maxDy;
+            const int minimum = axis == &balls.dx ? speedRange.minDx : speedRange.minDy;
+            i16& v = (*axis)[g];
+            if (v < -limit)
+                ++v;
+            else if (v > limit)
+                --v;
+            if (std::abs(v) < minimum) v = static_cast<i16>(v < 0 ? v - 1 : v + 1);
+        }
+    }
+}
+
+}  // namespace plain
+
+bool sameBalls(const BallTable& a, const BallTable& b) {
+    return a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy;
+}
+
+TEST_F(BallMotion, TheEngineMatchesThePlainSubStepWalkOnACrowdedField) {
+    randomize(99);
+    motion.fastMotion = 1;
+    for (int n = 0; n < 60; ++n) {
+        const int left = 5 + randomBelow(480), top = 5 + randomBelow(320);
+        putBlock(kFirstWallSlot + n, left, top, left + randomBelow(25), top + randomBelow(25));
+    }
+    putBlock(kLaserSlot, 100, 170, 400, 176);
+    game.ballCount = 100;
+    for (int i = 0; i < 100; ++i) {
+        balls.kind[i] = Normal;
+        assignKindLooks(i);
+        placeBall(i);
+        balls.dx[i] = static_cast<i16>(randomBelow(31) - 15);
+        balls.dy[i] = static_cast<i16>(randomBelow(31) - 15);
+    }
+    // Balls that overlap, touch or straddle walls show the edge cases of the tests.
+    for (int i = 0; i < 20; ++i) balls.x[i] = static_cast<i16>(balls.x[i + 20] + randomBelow(15));
+    int hits = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        const BallTable before = balls;
+        laser.laserHit = 0;
+        plain::frame();
+        const BallTable expected = balls;
+        const int expectedHit = laser.laserHit;
+        balls = before;
+        laser.laserHit = 0;
+        stepBalls();
+        ASSERT_TRUE(sameBalls(balls, expected)) << "frame " << frame;
+        ASSERT_EQ(laser.laserHit, expectedHit) << "frame " << frame;
+        hits += expectedHit;
+    }
+    EXPECT_GT(hits, 0);
 }
 
 }  // namespace
