@@ -1,8 +1,7 @@
 // The host's share of presenting a frame: finding the rows that changed since the
-// last frame and turning them into window pixels.
+// last frame, and turning them into window pixels at the picture's size.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,7 +10,7 @@
 namespace veldrox {
 namespace {
 
-AttributeColours egaLikeColours() {
+AttributeColours someColours() {
     AttributeColours colours{};
     for (int i = 0; i < 16; ++i) {
         colours[i] = {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 16),
@@ -20,72 +19,78 @@ AttributeColours egaLikeColours() {
     return colours;
 }
 
-// A busy picture: every pixel a different attribute from its neighbours.
+// A busy picture: neighbouring pixels of different attributes.
 std::unique_ptr<Page> patternPage() {
     auto page = std::make_unique<Page>();
-    for (int i = 0; i < kPagePixels; ++i)
-        (*page)[i] = static_cast<std::uint8_t>((i * 7 + i / 640) & 15);
+    for (int i = 0; i < kPagePixels; ++i) {
+        (*page)[i] = static_cast<std::uint8_t>((i * 7 + i / kScreenWidth) & 15);
+    }
     return page;
 }
 
-void BM_ConvertWholePage(benchmark::State& state) {
+// A window picture of the height given as the benchmark's argument, at 4:3.
+struct Window {
+    explicit Window(int height)
+        : width(height * 4 / 3), pixels(static_cast<std::size_t>(width) * height) {
+        picture->setSize(width, height);
+    }
+    const PagePicture::WrittenRows& update(const Page& page, const PixelColours& colours) {
+        return picture->update(page, colours, pixels.data(), width);
+    }
+    int width;
+    std::vector<std::uint32_t> pixels;
+    std::unique_ptr<PagePicture> picture = std::make_unique<PagePicture>();
+};
+
+void BM_ConvertWholePageUnscaled(benchmark::State& state) {
     const auto page = patternPage();
-    const AttributeColours colours = egaLikeColours();
+    const AttributeColours colours = someColours();
     std::vector<std::uint32_t> pixels(kPagePixels);
     for (auto _ : state) {
         convertPage(*page, colours, pixels.data(), kScreenWidth);
-        benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * kPagePixels * 4);
 }
-BENCHMARK(BM_ConvertWholePage);
+BENCHMARK(BM_ConvertWholePageUnscaled);
 
-// The frame of a page that is copied but did not change: the comparison finds nothing.
-void BM_ChangedRowsIdle(benchmark::State& state) {
-    const auto before = patternPage();
-    const auto after = patternPage();
-    for (auto _ : state) benchmark::DoNotOptimize(changedRows(*before, *after));
+// A page copied every frame without a change: the comparison finds nothing to do.
+void BM_PresentUnchangedPage(benchmark::State& state) {
+    const auto page = patternPage();
+    const PixelColours colours = argbColours(someColours());
+    Window window(static_cast<int>(state.range(0)));
+    window.update(*page, colours);
+    for (auto _ : state) benchmark::DoNotOptimize(window.update(*page, colours).count);
 }
-BENCHMARK(BM_ChangedRowsIdle);
+BENCHMARK(BM_PresentUnchangedPage)->Arg(960);
 
-// A frame of play: a ball of 20 rows moved, so its rows are compared, converted and kept.
-void BM_FrameWithMovedBall(benchmark::State& state) {
-    auto shown = patternPage();
-    auto next = patternPage();
-    const ArgbColours argb = argbColours(egaLikeColours());
-    std::vector<std::uint32_t> pixels(kPagePixels);
-    int y = 0;
+// A frame of play: a ball of 16 x 16 pixels moved down by one row.
+void BM_PresentMovedBall(benchmark::State& state) {
+    auto page = patternPage();
+    const PixelColours colours = argbColours(someColours());
+    Window window(static_cast<int>(state.range(0)));
+    window.update(*page, colours);
+    int top = 0;
     for (auto _ : state) {
-        y = (y + 1) % (kScreenHeight - 20);
-        for (int row = y; row < y + 20; ++row) (*next)[row * kScreenWidth + 200] ^= 1;
-        const RowSpan rows = changedRows(*shown, *next);
-        convertRows(*next, argb, rows.first, rows.count, pixels.data() + rows.first * kScreenWidth,
-                    kScreenWidth);
-        std::copy_n(next->begin() + rows.first * kScreenWidth, rows.count * kScreenWidth,
-                    shown->begin() + rows.first * kScreenWidth);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
+        top = (top + 1) % (kScreenHeight - 16);
+        for (int row = top; row < top + 16; ++row) {
+            for (int x = 200; x < 216; ++x) (*page)[row * kScreenWidth + x] ^= 1;
+        }
+        benchmark::DoNotOptimize(window.update(*page, colours).count);
     }
 }
-BENCHMARK(BM_FrameWithMovedBall);
+BENCHMARK(BM_PresentMovedBall)->Arg(960)->Arg(1080)->Arg(2160);
 
-// The worst frame: every row changed (a palette flash or a new page).
-void BM_FrameAllChanged(benchmark::State& state) {
-    auto shown = std::make_unique<Page>();
-    const auto next = patternPage();
-    const ArgbColours argb = argbColours(egaLikeColours());
-    std::vector<std::uint32_t> pixels(kPagePixels);
+// The dearest frame: new colours (a palette effect), so every row is drawn again.
+void BM_PresentNewColours(benchmark::State& state) {
+    const auto page = patternPage();
+    PixelColours colours = argbColours(someColours());
+    Window window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        shown->fill(0);
-        const RowSpan rows = changedRows(*shown, *next);
-        convertRows(*next, argb, rows.first, rows.count, pixels.data(), kScreenWidth);
-        *shown = *next;
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
+        colours[1] ^= 0x00000001u;
+        benchmark::DoNotOptimize(window.update(*page, colours).count);
     }
 }
-BENCHMARK(BM_FrameAllChanged);
+BENCHMARK(BM_PresentNewColours)->Arg(480)->Arg(960)->Arg(1080)->Arg(2160);
 
 }  // namespace
 }  // namespace veldrox

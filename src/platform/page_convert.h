@@ -1,25 +1,46 @@
 #pragma once
-// A page of attributes turned into 32-bit pixels for a window, and the rows that
-// changed between two pages, so that a host sends the window only those.
+// The page as a window shows it: its attributes turned into pixels, scaled to the
+// picture's size in the window, with only the rows that changed done again.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/host.h"
 
 namespace veldrox {
 
-// Each attribute's colour as one opaque 0xAARRGGBB pixel.
-using ArgbColours = std::array<std::uint32_t, 16>;
-ArgbColours argbColours(const AttributeColours& colours);
+// The pixel value of each attribute in the window's 32-bit format: four 8-bit lanes,
+// whatever their order, so that colours can be mixed lane by lane.
+using PixelColours = std::array<std::uint32_t, 16>;
 
-// Converts rows firstRow .. firstRow + rowCount - 1 of the page. Row firstRow goes to
-// `argb`, each further row pitchPixels pixels after the one before.
-void convertRows(const Page& page, const ArgbColours& colours, int firstRow, int rowCount,
-                 std::uint32_t* argb, int pitchPixels);
+// The colours as opaque 0xAARRGGBB pixels.
+PixelColours argbColours(const AttributeColours& colours);
 
-// Converts the whole page; row 0 goes to `argb`.
+// The whole page at its own size, as 0xAARRGGBB pixels; row 0 goes to `argb`, each
+// further row pitchPixels pixels after the one before.
 void convertPage(const Page& page, const AttributeColours& colours, std::uint32_t* argb,
                  int pitchPixels);
+
+using RowFlags = std::array<bool, kScreenHeight>;
+// Marks each row that differs between the two pages; returns how many do.
+int markChangedRows(const Page& before, const Page& after, RowFlags& changed);
+
+// How one pixel of the picture is made along one axis: from the page pixel `near`,
+// mixed with `farWeight` 256ths of the page pixel `far`.
+struct Tap {
+    int near = 0;
+    int far = 0;
+    int farWeight = 0;
+    friend bool operator==(const Tap&, const Tap&) = default;
+};
+
+// The taps that scale `sourceSize` pixels to `outputSize`. Each output pixel takes
+// the source pixels under it in proportion to how much of it they cover. So every
+// source pixel gets the same share of the output (every page row is equally high, as
+// after a whole-number enlargement with nearest-neighbour), and each boundary between
+// two source pixels blurs into at most one output pixel (as in the linear step after
+// it), whatever the sizes.
+std::vector<Tap> areaTaps(int sourceSize, int outputSize);
 
 // A run of whole rows; count 0 when there are none.
 struct RowSpan {
@@ -28,12 +49,55 @@ struct RowSpan {
     bool empty() const { return count == 0; }
     friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
-inline constexpr RowSpan kAllRows{0, kScreenHeight};
 
-// The smallest span holding both.
-RowSpan unite(RowSpan a, RowSpan b);
+// The page scaled to a picture of any size, kept up to date row by row.
+class PagePicture {
+  public:
+    static constexpr int kMaxSpans = 32;
+    // The runs of picture rows one update wrote; with more runs than kMaxSpans the
+    // last one also covers the rest.
+    struct WrittenRows {
+        std::array<RowSpan, kMaxSpans> spans{};
+        int count = 0;
+    };
 
-// The rows from the first to the last one that differs between the two pages.
-RowSpan changedRows(const Page& before, const Page& after);
+    // The picture's size in pixels; the next update draws all of it.
+    void setSize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The next update draws all of the picture.
+    void invalidate() { valid_ = false; }
+
+    // Draws into `out` (the picture's top left pixel, rows pitchPixels apart) what
+    // changed since the last update: the rows of the page that differ, or all of it
+    // after a change of colours or size. Returns the picture rows it wrote.
+    const WrittenRows& update(const Page& page, const PixelColours& colours, std::uint32_t* out,
+                              int pitchPixels);
+
+  private:
+    std::uint32_t* wideRow(int row) { return wideRows_.data() + row * width_; }
+    void scaleRowAcross(const Page& page, const PixelColours& colours, int row);
+    void noteWritten(int row);
+
+    int width_ = 0;
+    int height_ = 0;
+    // Across, each picture pixel takes the colour of the page pixel columnSource_
+    // names; then the few on a boundary between two page pixels are mixed.
+    struct Mix {
+        int at = 0;
+        int near = 0;
+        std::uint32_t weight = 0;
+    };
+    std::vector<int> columnSource_;
+    std::vector<Mix> columnMixes_;
+    std::vector<Tap> rowTaps_;
+    // Each page row scaled across to the picture's width.
+    std::vector<std::uint32_t> wideRows_;
+    Page shown_{};
+    PixelColours colours_{};
+    bool valid_ = false;
+    RowFlags changed_{};
+    WrittenRows written_;
+};
 
 }  // namespace veldrox

@@ -2,42 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace veldrox {
 namespace {
 
-AttributeColours distinctColours() {
-    AttributeColours colours{};
-    for (int i = 0; i < 16; ++i) {
-        colours[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(100 + i),
-                      static_cast<std::uint8_t>(200 + i)};
-    }
-    return colours;
-}
-
 void setPixelOf(Page& page, int x, int y, int attr) {
     page[y * kScreenWidth + x] = static_cast<std::uint8_t>(attr);
 }
 
+std::unique_ptr<Page> stripedPage() {
+    auto page = std::make_unique<Page>();
+    for (int i = 0; i < kPagePixels; ++i)
+        (*page)[i] = static_cast<std::uint8_t>((i * 5 + i / 640) % 16);
+    return page;
+}
+
+PixelColours distinctPixels() {
+    PixelColours pixels{};
+    for (int i = 0; i < 16; ++i) pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x0F0B07);
+    return pixels;
+}
+
 TEST(ArgbColours, PacksEachAttributeOpaqueAsAlphaRedGreenBlue) {
     AttributeColours colours{};
-    colours[0] = {0, 0, 0};
     colours[9] = {0x12, 0x34, 0x56};
     colours[15] = {255, 255, 255};
-    const ArgbColours argb = argbColours(colours);
+    const PixelColours argb = argbColours(colours);
     EXPECT_EQ(argb[0], 0xFF000000u);
     EXPECT_EQ(argb[9], 0xFF123456u);
     EXPECT_EQ(argb[15], 0xFFFFFFFFu);
 }
 
 TEST(ConvertPage, EveryPixelTakesTheColourOfItsAttributeAndPaddingIsLeftAlone) {
-    auto page = std::make_unique<Page>();
-    for (int i = 0; i < kPagePixels; ++i)
-        (*page)[i] = static_cast<std::uint8_t>((i * 5 + i / 640) % 16);
-    const AttributeColours colours = distinctColours();
-    const ArgbColours argb = argbColours(colours);
+    const auto page = stripedPage();
+    AttributeColours colours{};
+    for (int i = 0; i < 16; ++i) colours[i] = {static_cast<std::uint8_t>(i), 100, 200};
+    const PixelColours argb = argbColours(colours);
     constexpr int kPitch = kScreenWidth + 3;
     constexpr std::uint32_t kUntouched = 0x01020304;
     std::vector<std::uint32_t> out(kPitch * kScreenHeight, kUntouched);
@@ -52,65 +55,167 @@ TEST(ConvertPage, EveryPixelTakesTheColourOfItsAttributeAndPaddingIsLeftAlone) {
     }
 }
 
-TEST(ConvertRows, TheFirstRowGoesToTheStartOfTheBufferAndNothingBeyondTheLastIsWritten) {
-    auto page = std::make_unique<Page>();
-    for (int x = 0; x < kScreenWidth; ++x) {
-        setPixelOf(*page, x, 99, 1);
-        setPixelOf(*page, x, 100, 2);
-        setPixelOf(*page, x, 101, 3);
-        setPixelOf(*page, x, 102, 4);
+TEST(MarkChangedRows, MarksExactlyTheRowsWithADifferentPixel) {
+    const auto before = std::make_unique<Page>();
+    auto after = std::make_unique<Page>();
+    setPixelOf(*after, 0, 0, 1);
+    setPixelOf(*after, 639, 200, 2);
+    setPixelOf(*after, 5, 349, 3);
+    RowFlags changed{};
+    changed[100] = true;
+
+    EXPECT_EQ(markChangedRows(*before, *after, changed), 3);
+    for (int row = 0; row < kScreenHeight; ++row) {
+        EXPECT_EQ(changed[row], row == 0 || row == 200 || row == 349) << row;
     }
-    const ArgbColours argb = argbColours(distinctColours());
-    std::vector<std::uint32_t> out(kScreenWidth * 3, 0);
-
-    convertRows(*page, argb, 100, 2, out.data(), kScreenWidth);
-
-    EXPECT_EQ(out[0], argb[2]);
-    EXPECT_EQ(out[kScreenWidth - 1], argb[2]);
-    EXPECT_EQ(out[kScreenWidth], argb[3]);
-    EXPECT_EQ(out[2 * kScreenWidth - 1], argb[3]);
-    EXPECT_EQ(out[2 * kScreenWidth], 0u);
+    EXPECT_EQ(markChangedRows(*after, *after, changed), 0);
 }
 
-struct ChangeCase {
-    const char* name;
-    std::vector<std::pair<int, int>> changedPixels;  // x, y
-    RowSpan expected;
+// How much of the picture each source pixel covers, in 256ths of a picture pixel.
+std::vector<int> sharesOf(const std::vector<Tap>& taps, int sourceSize) {
+    std::vector<int> shares(sourceSize, 0);
+    for (const Tap& tap : taps) {
+        shares[tap.near] += 256 - tap.farWeight;
+        shares[tap.far] += tap.farWeight;
+    }
+    return shares;
+}
+
+TEST(AreaTaps, AWholeMultipleRepeatsEachPixelWithoutMixing) {
+    const std::vector<Tap> taps = areaTaps(640, 1280);
+    ASSERT_EQ(taps.size(), 1280u);
+    for (int i = 0; i < 1280; ++i) EXPECT_EQ(taps[i], (Tap{i / 2, i / 2, 0})) << i;
+}
+
+TEST(AreaTaps, EverySourcePixelGetsTheSameShareAndOnlyItsEdgesAreMixed) {
+    // Window heights and widths of every kind: 4:3 pictures of common windows and
+    // full screens; nearest-neighbour alone would give some rows a whole pixel more.
+    const int cases[][2] = {{350, 960}, {350, 1080}, {350, 730},  {350, 351}, {350, 2160},
+                            {350, 768}, {640, 1440}, {640, 1024}, {640, 2880}};
+    for (const auto& [source, output] : cases) {
+        const std::vector<Tap> taps = areaTaps(source, output);
+        const double ideal = 256.0 * output / source;
+        const std::vector<int> shares = sharesOf(taps, source);
+        for (int s = 0; s < source; ++s) {
+            ASSERT_LE(std::abs(shares[s] - ideal), 2) << source << "->" << output << " pixel " << s;
+        }
+        int mixed = 0;
+        for (const Tap& tap : taps) {
+            ASSERT_TRUE(tap.far == tap.near || tap.far == tap.near + 1);
+            mixed += tap.farWeight % 256 != 0 ? 1 : 0;
+        }
+        EXPECT_LT(mixed, source) << source << "->" << output;
+    }
+}
+
+struct PictureFixture : ::testing::Test {
+    static constexpr std::uint32_t kUntouched = 0x5A5A5A5A;
+    void makePicture(int width, int height) {
+        picture->setSize(width, height);
+        pitch = width + 2;
+        out.assign(static_cast<std::size_t>(pitch) * height, kUntouched);
+    }
+    std::uint32_t at(int x, int y) const { return out[y * pitch + x]; }
+    const PagePicture::WrittenRows& update(const Page& page) {
+        return picture->update(page, pixels, out.data(), pitch);
+    }
+
+    std::unique_ptr<PagePicture> picture = std::make_unique<PagePicture>();
+    PixelColours pixels = distinctPixels();
+    std::vector<std::uint32_t> out;
+    int pitch = 0;
 };
 
-TEST(ChangedRows, SpansFromTheFirstToTheLastChangedRow) {
-    const std::vector<ChangeCase> cases = {
-        {"nothing", {}, {}},
-        {"top left pixel", {{0, 0}}, {0, 1}},
-        {"bottom right pixel", {{639, 349}}, {349, 1}},
-        {"last pixel of a row", {{639, 200}}, {200, 1}},
-        {"two distant rows", {{10, 20}, {600, 300}}, {20, 281}},
-        {"first and last row", {{5, 0}, {5, 349}}, kAllRows},
-    };
-    const auto before = std::make_unique<Page>();
-    for (const ChangeCase& c : cases) {
-        auto after = std::make_unique<Page>();
-        for (auto [x, y] : c.changedPixels) setPixelOf(*after, x, y, 7);
-        EXPECT_EQ(changedRows(*before, *after), c.expected) << c.name;
+TEST_F(PictureFixture, AtTwiceTheSizeEachPagePixelBecomesTwoByTwo) {
+    const auto page = stripedPage();
+    makePicture(1280, 700);
+    const auto& written = update(*page);
+    ASSERT_EQ(written.count, 1);
+    EXPECT_EQ(written.spans[0], (RowSpan{0, 700}));
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            ASSERT_EQ(at(x, y), pixels[(*page)[(y / 2) * kScreenWidth + x / 2]]) << x << "," << y;
+        }
+        ASSERT_EQ(at(1280, y), kUntouched);
     }
 }
 
-TEST(Unite, CoversBothSpansAndIgnoresAnEmptyOne) {
-    struct Case {
-        RowSpan a, b, expected;
-    };
-    const Case cases[] = {
-        {{}, {}, {}},
-        {{}, {5, 3}, {5, 3}},
-        {{5, 3}, {}, {5, 3}},
-        {{5, 3}, {20, 2}, {5, 17}},
-        {{20, 2}, {5, 3}, {5, 17}},
-        {{0, 350}, {100, 1}, kAllRows},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(unite(c.a, c.b), c.expected)
-            << c.a.first << "+" << c.a.count << " " << c.b.first << "+" << c.b.count;
+TEST_F(PictureFixture, OnlyThePictureRowsOfChangedPageRowsAreWrittenAgain) {
+    auto page = stripedPage();
+    makePicture(1280, 700);
+    update(*page);
+    EXPECT_EQ(update(*page).count, 0);
+
+    std::fill(out.begin(), out.end(), kUntouched);
+    setPixelOf(*page, 10, 100, 15);
+    setPixelOf(*page, 10, 300, 15);
+    const auto& written = update(*page);
+    ASSERT_EQ(written.count, 2);
+    EXPECT_EQ(written.spans[0], (RowSpan{200, 2}));
+    EXPECT_EQ(written.spans[1], (RowSpan{600, 2}));
+    EXPECT_EQ(at(20, 200), pixels[15]);
+    EXPECT_EQ(at(21, 601), pixels[15]);
+    EXPECT_EQ(at(20, 199), kUntouched);
+    EXPECT_EQ(at(20, 202), kUntouched);
+}
+
+TEST_F(PictureFixture, NewColoursOrANewSizeRedrawEverything) {
+    const auto page = stripedPage();
+    makePicture(1280, 700);
+    update(*page);
+    pixels[3] = 0xFF123456u;
+    EXPECT_EQ(update(*page).spans[0], (RowSpan{0, 700}));
+    EXPECT_EQ(update(*page).count, 0);
+    makePicture(1000, 750);
+    EXPECT_EQ(update(*page).spans[0], (RowSpan{0, 750}));
+    picture->invalidate();
+    EXPECT_EQ(update(*page).spans[0], (RowSpan{0, 750}));
+}
+
+TEST_F(PictureFixture, TooManySeparateRunsEndInOneThatCoversTheRest) {
+    auto page = std::make_unique<Page>();
+    makePicture(640, 350);
+    update(*page);
+    for (int row = 0; row < kScreenHeight; row += 4) setPixelOf(*page, 0, row, 1);
+    const auto& written = update(*page);
+    ASSERT_EQ(written.count, PagePicture::kMaxSpans);
+    for (int i = 0; i + 1 < PagePicture::kMaxSpans; ++i) {
+        EXPECT_EQ(written.spans[i], (RowSpan{4 * i, 1}));
     }
+    const RowSpan last = written.spans[PagePicture::kMaxSpans - 1];
+    EXPECT_EQ(last.first, 4 * (PagePicture::kMaxSpans - 1));
+    EXPECT_EQ(last.first + last.count, 349);
+}
+
+TEST_F(PictureFixture, MixedPixelsBlendEachLaneOnItsOwn) {
+    // Columns of two colours whose lanes are all 0 or 255 in opposite places: a lane
+    // spilling into its neighbour would show at once.
+    auto page = std::make_unique<Page>();
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) setPixelOf(*page, x, y, x % 2);
+    }
+    pixels[0] = 0xFF00FF00u;
+    pixels[1] = 0x00FF00FFu;
+    makePicture(1000, 350);
+    update(*page);
+    const std::vector<Tap> columns = areaTaps(640, 1000);
+    int mixedSeen = 0;
+    for (int x = 0; x < 1000; ++x) {
+        const Tap& tap = columns[x];
+        const int nearIsOne = tap.near % 2;
+        const int w = tap.farWeight;
+        const int rising = (0 * (256 - w) + 255 * w) >> 8;   // a lane going from 0 to 255
+        const int falling = (255 * (256 - w) + 0 * w) >> 8;  // and one going from 255 to 0
+        const int fromZero = nearIsOne ? falling : rising;   // lanes 0 in colour 0
+        const int fromFull = nearIsOne ? rising : falling;   // lanes 255 in colour 0
+        const std::uint32_t expected = static_cast<std::uint32_t>(fromFull) << 24 |
+                                       static_cast<std::uint32_t>(fromZero) << 16 |
+                                       static_cast<std::uint32_t>(fromFull) << 8 |
+                                       static_cast<std::uint32_t>(fromZero);
+        ASSERT_EQ(at(x, 10), expected) << x;
+        mixedSeen += w % 256 != 0 ? 1 : 0;
+    }
+    EXPECT_GT(mixedSeen, 100);
 }
 
 }  // namespace
