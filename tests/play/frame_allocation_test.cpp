@@ -1,0 +1,48 @@
+// A frame of play allocates nothing.
+#include <gtest/gtest.h>
+
+#include "platform/input_events.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "play/frame_loop.h"
+#include "play/gun_laser.h"
+#include "shell/game_state.h"
+#include "shell/level_setup.h"
+#include "support/allocation_counter.h"
+#include "support/fresh_program.h"
+
+namespace veldrox {
+namespace {
+
+using FrameAllocation = FreshProgram;
+
+TEST_F(FrameAllocation, AThousandFramesWithBallsAndALaserAllocateNothing) {
+    selectPages(1, 0);
+    startNewGame();
+    // Level 13, after the first bonus level: eight balls of four kinds.
+    game.level = 13;
+    game.bonusLevel = 1;
+    newLevelReset();
+    setUpLevel();
+    game.cheatFlags[2] = 1;  // unlimited lives: the game goes on whatever hits the laser
+    long long frame = 0, before = 0, after = 0, laserFrames = 0;
+    host.onFrame = [&] {
+        ++frame;
+        if (frame == 100) before = allocationCount();
+        // Fire every 40 frames, turning the gun now and then.
+        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440), static_cast<int>(20 + (frame * 3) % 300));
+        hostMouseButtons(frame % 40 < 3 ? 1 : (frame % 200 == 100 ? 2 : 0));
+        if (frame >= 100 && laser.laserOn == 1) ++laserFrames;
+        if (frame == 1100) {
+            after = allocationCount();
+            hostWindowClosed();
+        }
+    };
+    EXPECT_THROW(playLevel(), WindowClosed);
+    EXPECT_EQ(after - before, 0);
+    EXPECT_GT(laserFrames, 100);
+    EXPECT_EQ(game.ballCount, game.ballTarget);
+}
+
+}  // namespace
+}  // namespace veldrox
