@@ -1,0 +1,54 @@
+// Whole frames on the headless host: an idle page, and a frame of play on level 1.
+#include <benchmark/benchmark.h>
+
+#include "platform/headless_host.h"
+#include "platform/input_events.h"
+#include "platform/screen.h"
+#include "play/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/level_setup.h"
+#include "shell/program_reset.h"
+
+namespace {
+
+using namespace veldrox;
+
+struct Done {};
+
+// A page copy that waits for the next frame: what every screen does once a pass.
+void BM_IdleFrame(benchmark::State& state) {
+    HeadlessHost host;
+    resetProgram(host);
+    selectPages(1, 0);
+    fillBox(10, 10, 300, 200, 4);
+    for (auto _ : state) showDrawingPage();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IdleFrame);
+
+// One frame of play on level 1: release, input, gun, laser, balls, walls, status bar,
+// page copy. The player keeps moving and firing.
+void BM_FrameOfPlayLevelOne(benchmark::State& state) {
+    HeadlessHost host;
+    resetProgram(host);
+    selectPages(1, 0);
+    startNewGame();
+    newLevelReset();
+    setUpLevel();
+    game.cheatFlags[2] = 1;  // unlimited lives, so the level never ends
+    long long frame = 0;
+    host.onFrame = [&] {
+        ++frame;
+        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440), static_cast<int>(20 + (frame * 3) % 300));
+        hostMouseButtons(frame % 50 < 3 ? 1 : 0);
+        if (!state.KeepRunning()) throw Done{};
+    };
+    try {
+        playLevel();
+    } catch (const Done&) {
+    }
+    state.SetItemsProcessed(frame);
+}
+BENCHMARK(BM_FrameOfPlayLevelOne);
+
+}  // namespace
