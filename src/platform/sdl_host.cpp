@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <ctime>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/input_events.h"
 #include "platform/page_convert.h"
 
@@ -19,30 +19,15 @@ namespace {
 // ---------------------------------------------------------------------------
 // Characters typed as text, in code page 437
 
-// The characters 128-255 of code page 437, as Unicode.
-constexpr std::array<char16_t, 128> kCp437High = {
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç',      u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä',
-    u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û',      u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥',
-    u'₧', u'ƒ', u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ',      u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼',
-    u'¡', u'«', u'»', u'░', u'▒', u'▓', u'│', u'┤',      u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗',
-    u'╝', u'╜', u'╛', u'┐', u'└', u'┴', u'┬', u'├',      u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩',
-    u'╦', u'╠', u'═', u'╬', u'╧', u'╨', u'╤', u'╥',      u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘',
-    u'┌', u'█', u'▄', u'▌', u'▐', u'▀', u'α', u'ß',      u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ',
-    u'Θ', u'Ω', u'δ', u'∞', u'φ', u'ε', u'∩', u'≡',      u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈',
-    u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
-};
-
 // A typed code point as its code page 437 code; 0 when the code page lacks it.
 std::uint8_t cp437Code(char32_t c) {
-    if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
-    for (int i = 0; i < 128; ++i) {
-        if (kCp437High[i] == c) return static_cast<std::uint8_t>(128 + i);
-    }
-    // Greek keyboards type these letters where the code page has their look-alikes.
-    if (c == U'β') return 225;
-    if (c == U'μ') return 230;
-    if (c == U'Ω') return 234;
-    return 0;
+    // Some keyboards type a look-alike of a letter the code page has: Greek beta for
+    // the sharp s (225), Greek mu for the micro sign (230), the ohm sign for omega (234).
+    if (c == U'\u03B2') c = U'\u00DF';
+    if (c == U'\u03BC') c = U'\u00B5';
+    if (c == U'\u2126') c = U'\u03A9';
+    const int code = unicodeToCp437(c);
+    return code < 0 ? 0 : static_cast<std::uint8_t>(code);
 }
 
 // Calls `typed` with each code point of UTF-8 text; malformed sequences are skipped.
@@ -335,6 +320,7 @@ bool SdlHost::open(std::string& error) {
     if (!window_) return fail();
     SDL_SetWindowMinimumSize(window_.get(), 640, 480);
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
 
     sound_ = std::make_unique<SdlSound>();
     startTimeOfDay_ = localTimeOfDay();
@@ -481,6 +467,14 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             surfaceStale_ = true;
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A button let go of in another window would never come back up.
+            if (buttons_ != 0) {
+                buttons_ = 0;
+                hostMouseButtons(0);
+            }
+            releaseNextPump_ = 0;
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -532,22 +526,19 @@ void SdlHost::handleButton(const SDL_MouseButtonEvent& button) {
     hostMouseButtons(buttons_);
 }
 
-// Maps a point of the window (in SDL's window units, which on a high-density display
-// need not be pixels) to the screen pixel under it, held to the picture's edges.
+// Maps a point of the window to the screen pixel under it, held to the picture's
+// edges. The window's pixels are as large as its points, so its size will do.
 void SdlHost::pointerAt(int windowX, int windowY) {
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-    if (windowW <= 0 || windowH <= 0) return;
-    const int pixelsW = surface_ != nullptr ? surface_->w : windowW;
-    const int pixelsH = surface_ != nullptr ? surface_->h : windowH;
-    const SDL_Rect picture = pictureRect(pixelsW, pixelsH);
+    const SDL_Rect picture = pictureRect(windowW, windowH);
     if (picture.w <= 0 || picture.h <= 0) return;
-    const double pixelX = (windowX + 0.5) * pixelsW / windowW;
-    const double pixelY = (windowY + 0.5) * pixelsH / windowH;
-    const int x = static_cast<int>(std::floor((pixelX - picture.x) * kScreenWidth / picture.w));
-    const int y = static_cast<int>(std::floor((pixelY - picture.y) * kScreenHeight / picture.h));
-    hostMouseMoved(std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1));
+    const int x = (windowX - picture.x) * kScreenWidth / picture.w;
+    const int y = (windowY - picture.y) * kScreenHeight / picture.h;
+    const int heldX = windowX < picture.x ? 0 : std::min(x, kScreenWidth - 1);
+    const int heldY = windowY < picture.y ? 0 : std::min(y, kScreenHeight - 1);
+    hostMouseMoved(heldX, heldY);
 }
 
 }  // namespace
