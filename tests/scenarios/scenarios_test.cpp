@@ -71,7 +71,7 @@ TEST(Scenario, ALaserAcrossAnEmptyStripBecomesAWall) {
     in >> left >> top >> right >> bottom;
     EXPECT_EQ(top, 1);
     EXPECT_EQ(bottom, 348);
-    EXPECT_LE(left, 503);
+    EXPECT_EQ(left, 508 - 4);  // the vertical laser is 9 columns wide
     EXPECT_EQ(right, 517);
 }
 
