@@ -39,7 +39,8 @@ void BM_FrameOfPlayLevelOne(benchmark::State& state) {
     long long frame = 0;
     host.onFrame = [&] {
         ++frame;
-        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440), static_cast<int>(20 + (frame * 3) % 300));
+        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440),
+                       static_cast<int>(20 + (frame * 3) % 300));
         hostMouseButtons(frame % 50 < 3 ? 1 : 0);
         if (!state.KeepRunning()) throw Done{};
     };

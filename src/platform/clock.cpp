@@ -27,7 +27,9 @@ long long ticksToday() {
 
 }  // namespace
 
-void resetClock() { clockState = ClockState{}; }
+void resetClock() {
+    clockState = ClockState{};
+}
 
 float seconds() {
     notePoll();
@@ -58,6 +60,8 @@ void randomize(double seed) {
     clockState.randomSeed = (mixed ^ (mixed >> 8) ^ (mixed >> 24)) % kRandomModulus;
 }
 
-int randomBelow(int n) { return static_cast<int>(randomUnit() * static_cast<float>(n)); }
+int randomBelow(int n) {
+    return static_cast<int>(randomUnit() * static_cast<float>(n));
+}
 
 }  // namespace veldrox

@@ -1,11 +1,11 @@
 #include "platform/files.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace veldrox {
 

@@ -4,7 +4,9 @@
 
 namespace veldrox {
 
-void HeadlessHost::sleepUntil(double t) { now_ = std::max(now_, t); }
+void HeadlessHost::sleepUntil(double t) {
+    now_ = std::max(now_, t);
+}
 
 void HeadlessHost::present(const Page& page, const AttributeColours& colours) {
     presented_ = &page;
@@ -25,6 +27,8 @@ void HeadlessHost::queueNote(const Note& note) {
     noteRead_ = std::max(noteRead_, noteWrite_ - kNoteLogSize);
 }
 
-int HeadlessHost::pendingNotes() { return schedule_.pending(now_); }
+int HeadlessHost::pendingNotes() {
+    return schedule_.pending(now_);
+}
 
 }  // namespace veldrox

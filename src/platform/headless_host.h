@@ -16,7 +16,7 @@ struct LoggedNote {
 };
 
 class HeadlessHost : public Host {
-public:
+  public:
     explicit HeadlessHost(double startTimeOfDay = 43200.0) : startTimeOfDay_(startTimeOfDay) {}
 
     double elapsed() override { return now_; }
@@ -42,7 +42,7 @@ public:
     }
     long long notesLogged() const { return noteWrite_; }
 
-private:
+  private:
     double startTimeOfDay_;
     double now_ = 0;
     const Page* presented_ = nullptr;

@@ -32,7 +32,7 @@ struct Note {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Seconds since the program started, from the host's clock (virtual or real).
     virtual double elapsed() = 0;

@@ -31,11 +31,19 @@ void pushKey(BufferedKey key) {
 
 }  // namespace
 
-void resetKeyboard() { keyboard = KeyboardState{}; }
+void resetKeyboard() {
+    keyboard = KeyboardState{};
+}
 
-void hostTypeCharacter(std::uint8_t code) { pushKey({code, false}); }
-void hostTypeExtended(std::uint8_t scanCode) { pushKey({scanCode, true}); }
-void hostKeyboardByte(std::uint8_t byte) { keyboard.portByte = byte; }
+void hostTypeCharacter(std::uint8_t code) {
+    pushKey({code, false});
+}
+void hostTypeExtended(std::uint8_t scanCode) {
+    pushKey({scanCode, true});
+}
+void hostKeyboardByte(std::uint8_t byte) {
+    keyboard.portByte = byte;
+}
 
 std::string readKey() {
     notePoll();

@@ -41,9 +41,13 @@ void resetMachine(Host& h) {
     resetSound();
 }
 
-Host& host() { return *machine.host; }
+Host& host() {
+    return *machine.host;
+}
 
-void hostWindowClosed() { machine.closed = true; }
+void hostWindowClosed() {
+    machine.closed = true;
+}
 
 void frameTick() {
     Host& h = host();
@@ -75,8 +79,12 @@ void sleepFor(double seconds) {
     if (machine.closed) throw WindowClosed{};
 }
 
-long long frameCount() { return machine.frames; }
+long long frameCount() {
+    return machine.frames;
+}
 
-double machineElapsed() { return host().elapsed(); }
+double machineElapsed() {
+    return host().elapsed();
+}
 
 }  // namespace veldrox

@@ -18,16 +18,22 @@ MouseState mouse;
 
 }  // namespace
 
-void resetMouseDriver() { mouse = MouseState{}; }
+void resetMouseDriver() {
+    mouse = MouseState{};
+}
 
 void hostMouseMoved(int x, int y) {
     mouse.x = std::clamp(x, 0, kScreenWidth - 1);
     mouse.y = std::clamp(y, 0, kScreenHeight - 1);
 }
-void hostMouseButtons(int buttons) { mouse.buttons = buttons & 3; }
+void hostMouseButtons(int buttons) {
+    mouse.buttons = buttons & 3;
+}
 
 // The pointer is the host's, so a reset only forgets the buttons.
-void mouseDriverReset() { mouse.buttons = 0; }
+void mouseDriverReset() {
+    mouse.buttons = 0;
+}
 
 int mouseDriverX() {
     notePoll();

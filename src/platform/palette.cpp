@@ -6,7 +6,8 @@
 namespace veldrox {
 namespace {
 
-constexpr std::array<int, 16> kStartMapping = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<int, 16> kStartMapping = {0,  1,  2,  3,  4,  5,  20, 7,
+                                               56, 57, 58, 59, 60, 61, 62, 63};
 
 struct PaletteState {
     std::array<int, 16> attributeRegister{};
@@ -52,8 +53,14 @@ void setDacColour(int colourRegister, int red, int green, int blue) {
         if (palette.attributeRegister[a] == colourRegister) resolve(a);
 }
 
-int attributeRegister(int attr) { return palette.attributeRegister[attr & 15]; }
-DacColour dacColour(int colourRegister) { return palette.dac[std::clamp(colourRegister, 0, 63)]; }
-const AttributeColours& attributeColours() { return palette.resolved; }
+int attributeRegister(int attr) {
+    return palette.attributeRegister[attr & 15];
+}
+DacColour dacColour(int colourRegister) {
+    return palette.dac[std::clamp(colourRegister, 0, 63)];
+}
+const AttributeColours& attributeColours() {
+    return palette.resolved;
+}
 
 }  // namespace veldrox

@@ -16,7 +16,9 @@ struct ScreenState {
 };
 ScreenState screen;
 
-bool onScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+bool onScreen(int x, int y) {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
 std::uint8_t& pixelRef(int x, int y) {
     return screen.pages[screen.drawPage][y * kScreenWidth + x];
@@ -35,7 +37,9 @@ void horizontalRun(int x1, int x2, int y, int attr) {
     std::fill(row + x1, row + x2 + 1, static_cast<std::uint8_t>(attr & 15));
 }
 
-int roundPixel(double v) { return static_cast<int>(std::nearbyint(v)); }
+int roundPixel(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // Plots the four mirror images of a point of an ellipse about its centre.
 void plotQuadrants(int cx, int cy, int dx, int dy, int attr) {
@@ -47,14 +51,20 @@ void plotQuadrants(int cx, int cy, int dx, int dy, int attr) {
 
 }  // namespace
 
-void resetScreen() { screen = ScreenState{}; }
+void resetScreen() {
+    screen = ScreenState{};
+}
 
 void selectPages(int drawPage, int shownPage) {
     screen.drawPage = std::clamp(drawPage, 0, 1);
     screen.shownPage = std::clamp(shownPage, 0, 1);
 }
-int drawingPageNumber() { return screen.drawPage; }
-int shownPageNumber() { return screen.shownPage; }
+int drawingPageNumber() {
+    return screen.drawPage;
+}
+int shownPageNumber() {
+    return screen.shownPage;
+}
 
 void clearPage() {
     screen.pages[screen.drawPage].fill(0);
@@ -66,9 +76,13 @@ void showDrawingPage() {
     frameTick();
 }
 
-void setPixel(int x, int y, int attr) { plot(x, y, attr); }
+void setPixel(int x, int y, int attr) {
+    plot(x, y, attr);
+}
 
-int pixelAt(int x, int y) { return onScreen(x, y) ? pixelRef(x, y) : 0; }
+int pixelAt(int x, int y) {
+    return onScreen(x, y) ? pixelRef(x, y) : 0;
+}
 
 void drawLine(double fx1, double fy1, double fx2, double fy2, int attr) {
     int x1 = roundPixel(fx1), y1 = roundPixel(fy1);
@@ -149,18 +163,34 @@ void putImage(int x0, int y0, const Image& image, PutMode mode) {
             const std::uint8_t src = image.pixels[y * image.width + x];
             std::uint8_t& dst = pixelRef(px, py);
             switch (mode) {
-                case PutMode::Pset: dst = src; break;
-                case PutMode::Preset: dst = static_cast<std::uint8_t>(15 - src); break;
-                case PutMode::And: dst = static_cast<std::uint8_t>(dst & src); break;
-                case PutMode::Or: dst = static_cast<std::uint8_t>(dst | src); break;
-                case PutMode::Xor: dst = static_cast<std::uint8_t>(dst ^ src); break;
+                case PutMode::Pset:
+                    dst = src;
+                    break;
+                case PutMode::Preset:
+                    dst = static_cast<std::uint8_t>(15 - src);
+                    break;
+                case PutMode::And:
+                    dst = static_cast<std::uint8_t>(dst & src);
+                    break;
+                case PutMode::Or:
+                    dst = static_cast<std::uint8_t>(dst | src);
+                    break;
+                case PutMode::Xor:
+                    dst = static_cast<std::uint8_t>(dst ^ src);
+                    break;
             }
         }
     }
 }
 
-const Page& page(int number) { return screen.pages[std::clamp(number, 0, 1)]; }
-const Page& shownPage() { return screen.pages[screen.shownPage]; }
-const Page& drawingPage() { return screen.pages[screen.drawPage]; }
+const Page& page(int number) {
+    return screen.pages[std::clamp(number, 0, 1)];
+}
+const Page& shownPage() {
+    return screen.pages[screen.shownPage];
+}
+const Page& drawingPage() {
+    return screen.pages[screen.drawPage];
+}
 
 }  // namespace veldrox

@@ -49,15 +49,21 @@ void newLine() {
 
 }  // namespace
 
-void resetText() { text = TextState{}; }
+void resetText() {
+    text = TextState{};
+}
 
 void locate(int row, int col) {
     if (row > 0) text.row = std::clamp(row, 1, kTextRows);
     if (col > 0) text.column = std::clamp(col, 1, kTextColumns);
 }
 
-void setTextColour(int attr) { text.colour = attr & 15; }
-int textColour() { return text.colour; }
+void setTextColour(int attr) {
+    text.colour = attr & 15;
+}
+int textColour() {
+    return text.colour;
+}
 
 void printText(std::string_view s, bool endLine) {
     for (const char c : s) {
@@ -68,12 +74,20 @@ void printText(std::string_view s, bool endLine) {
     if (endLine) newLine();
 }
 
-void printNumber(double value, bool endLine) { printText(numberText(value), endLine); }
+void printNumber(double value, bool endLine) {
+    printText(numberText(value), endLine);
+}
 
-int cursorRow() { return text.row; }
-int cursorColumn() { return std::min(text.column, kTextColumns); }
+int cursorRow() {
+    return text.row;
+}
+int cursorColumn() {
+    return std::min(text.column, kTextColumns);
+}
 
-int glyphAt(int row, int col) { return glyphOnPage(drawingPage(), row, col); }
+int glyphAt(int row, int col) {
+    return glyphOnPage(drawingPage(), row, col);
+}
 
 int glyphOnPage(const Page& page, int row, int col) {
     if (row < 1 || row > kTextRows || col < 1 || col > kTextColumns) return -1;
@@ -102,6 +116,8 @@ std::string numberString(double value) {
     return (value < 0 ? "-" : " ") + digits;
 }
 
-std::string numberText(double value) { return numberString(value) + " "; }
+std::string numberText(double value) {
+    return numberString(value) + " ";
+}
 
 }  // namespace veldrox

@@ -43,7 +43,8 @@ bool due(float& stored, float interval) {
 }
 
 void upperCase(std::string& key) {
-    if (key.size() == 1) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (key.size() == 1)
+        key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
 }
 
 void releaseBall() {
@@ -74,23 +75,56 @@ void cycleMultiplier() {
 void cheatKeys() {
     if (game.cheatFlags[0] != 1 || frameState.frameKey.size() != 1) return;
     switch (frameState.frameKey[0]) {
-        case '1': applyItem(TurboBoosterPack); break;
-        case '2': applyItem(MagnetPack); break;
-        case '3': applyItem(FastMotion); break;
-        case '4': applyItem(SlowMotion); break;
-        case '5': applyItem(PauseItem); break;
-        case '6': applyItem(Mirror); break;
-        case ')': endMotionEffects(); break;
-        case '9': game.level -= 1; break;
-        case '0': game.level += 1; break;
-        case '!': field.filledArea -= 10000; break;
-        case '@': field.filledArea += 10000; break;
-        case '#': game.lives -= 1; break;
-        case '$': game.lives += 1; break;
-        case '%': game.score -= 10000; break;
-        case '^': game.score += 10000; break;
-        case '&': cycleMultiplier(); break;
-        default: break;
+        case '1':
+            applyItem(TurboBoosterPack);
+            break;
+        case '2':
+            applyItem(MagnetPack);
+            break;
+        case '3':
+            applyItem(FastMotion);
+            break;
+        case '4':
+            applyItem(SlowMotion);
+            break;
+        case '5':
+            applyItem(PauseItem);
+            break;
+        case '6':
+            applyItem(Mirror);
+            break;
+        case ')':
+            endMotionEffects();
+            break;
+        case '9':
+            game.level -= 1;
+            break;
+        case '0':
+            game.level += 1;
+            break;
+        case '!':
+            field.filledArea -= 10000;
+            break;
+        case '@':
+            field.filledArea += 10000;
+            break;
+        case '#':
+            game.lives -= 1;
+            break;
+        case '$':
+            game.lives += 1;
+            break;
+        case '%':
+            game.score -= 10000;
+            break;
+        case '^':
+            game.score += 10000;
+            break;
+        case '&':
+            cycleMultiplier();
+            break;
+        default:
+            break;
     }
 }
 
@@ -170,7 +204,8 @@ void endBonusLevel() {
     locate(14, 16);
     printText("ISOLATION:");
     setTextColour(10);
-    printText(numberString(isolatedCount) + "/" + numberString(game.ballCount).substr(1) + " balls");
+    printText(numberString(isolatedCount) + "/" + numberString(game.ballCount).substr(1) +
+              " balls");
     double total = 0;
     for (int i = 0; i < isolatedCount; ++i) {
         game.score += game.bonusLevel * 2500.0;

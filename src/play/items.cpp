@@ -22,17 +22,30 @@ void startMotion(int secondsMore, i16 fast, i16 slow, i16 paused) {
 void applyItem(int kind) {
     if (motion.motionSeconds == -1) motion.motionSeconds = 0;
     switch (kind) {
-        case TurboBoosterPack: game.turboCount = static_cast<i16>(game.turboCount + 1 + randomBelow(5)); break;
-        case MagnetPack: game.magnetCount = static_cast<i16>(game.magnetCount + 1 + randomBelow(5)); break;
-        case KeyOfLife: game.lives += 1 + randomBelow(5); break;
-        case FastMotion: startMotion(10, 1, 0, 0); break;
-        case SlowMotion: startMotion(10, 0, 1, 0); break;
-        case PauseItem: startMotion(5, 0, 0, 1); break;
+        case TurboBoosterPack:
+            game.turboCount = static_cast<i16>(game.turboCount + 1 + randomBelow(5));
+            break;
+        case MagnetPack:
+            game.magnetCount = static_cast<i16>(game.magnetCount + 1 + randomBelow(5));
+            break;
+        case KeyOfLife:
+            game.lives += 1 + randomBelow(5);
+            break;
+        case FastMotion:
+            startMotion(10, 1, 0, 0);
+            break;
+        case SlowMotion:
+            startMotion(10, 0, 1, 0);
+            break;
+        case PauseItem:
+            startMotion(5, 0, 0, 1);
+            break;
         case Mirror:
             game.mirrorSeconds = static_cast<i16>(game.mirrorSeconds + 15);
             motion.mirrorTickTime = seconds();
             break;
-        default: break;
+        default:
+            break;
     }
     motion.motionSeconds = std::min<i16>(motion.motionSeconds, 99);
     game.mirrorSeconds = std::min<i16>(game.mirrorSeconds, 99);

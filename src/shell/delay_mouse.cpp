@@ -24,7 +24,9 @@ void calibrate() {
 
 }  // namespace
 
-void resetDelayMouse() { delayState = DelayState{}; }
+void resetDelayMouse() {
+    delayState = DelayState{};
+}
 
 void delay(int n) {
     if (!delayState.calibrated) {

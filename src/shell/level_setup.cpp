@@ -19,13 +19,14 @@
 namespace veldrox {
 namespace {
 
-int roundedLevel() { return static_cast<int>(std::nearbyint(game.level)); }
+int roundedLevel() {
+    return static_cast<int>(std::nearbyint(game.level));
+}
 
 void fillBonusLevelList(int k) {
     game.bonusSeconds = 30;
     game.ballCount = kBallSlots;
-    for (int i = 0; i < kBallSlots; ++i)
-        balls.kind[i] = static_cast<i16>(k == 10 ? i % 9 : k - 1);
+    for (int i = 0; i < kBallSlots; ++i) balls.kind[i] = static_cast<i16>(k == 10 ? i % 9 : k - 1);
 }
 
 void announceBonusLevel(int k) {
@@ -146,7 +147,9 @@ void setUpLevel() {
     if (game.bonusLevel > 0) announceBonusLevel(game.bonusLevel);
 }
 
-void clearPlayfield() { fillBox(field.fieldLeft, field.fieldTop, field.fieldRight, field.fieldBottom, 0); }
+void clearPlayfield() {
+    fillBox(field.fieldLeft, field.fieldTop, field.fieldRight, field.fieldBottom, 0);
+}
 
 void redrawPlayfield() {
     clearPlayfield();

@@ -35,8 +35,9 @@ enum MainMenuItem {
 };
 
 std::string mainMenuString() {
-    return std::string("(3,3)START GAME|(3,5)CONTROL SETUP|(3,7)INSTRUCTIONS|(3,25)EXIT|(1,1)VELDROX|"
-                       "(3,9)SOUND: ") +
+    return std::string(
+               "(3,3)START GAME|(3,5)CONTROL SETUP|(3,7)INSTRUCTIONS|(3,25)EXIT|(1,1)VELDROX|"
+               "(3,9)SOUND: ") +
            (game.soundOn == 1 ? "ON" : "OFF") + "|(3,11)CUSTOM LEVEL";
 }
 
@@ -53,11 +54,15 @@ int menuPasses() {
             case StartGame:
             case CustomLevel:
             case Exit:
-            case EscPressed: return choice;
-            case SoundItem: game.soundOn = game.soundOn == 0 ? 1 : 0; break;
+            case EscPressed:
+                return choice;
+            case SoundItem:
+                game.soundOn = game.soundOn == 0 ? 1 : 0;
+                break;
             // The control set-up, the instructions and the credits open here once
             // those pages exist; until then the menu comes back.
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -72,10 +77,14 @@ void levelLoop() {
             return;
         }
         switch (playLevel()) {
-            case LevelOutcome::LevelComplete: levelEndTally(); break;
-            case LevelOutcome::BonusLevelOver: break;
+            case LevelOutcome::LevelComplete:
+                levelEndTally();
+                break;
+            case LevelOutcome::BonusLevelOver:
+                break;
             case LevelOutcome::GameOverToMenu:
-            case LevelOutcome::QuitToMenu: return;
+            case LevelOutcome::QuitToMenu:
+                return;
         }
     }
 }

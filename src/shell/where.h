@@ -6,13 +6,13 @@ inline const char* whereNow = "start";
 
 // Names the running loop for as long as it lives.
 class WhereScope {
-public:
+  public:
     explicit WhereScope(const char* name) : saved_(whereNow) { whereNow = name; }
     ~WhereScope() { whereNow = saved_; }
     WhereScope(const WhereScope&) = delete;
     WhereScope& operator=(const WhereScope&) = delete;
 
-private:
+  private:
     const char* saved_;
 };
 

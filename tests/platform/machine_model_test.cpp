@@ -14,7 +14,7 @@ namespace veldrox {
 namespace {
 
 class MachineModel : public FreshProgram {
-protected:
+  protected:
     int countAttr(int attr) {
         int n = 0;
         for (const auto a : drawingPage()) n += a == attr;
@@ -64,8 +64,10 @@ TEST_F(MachineModel, ImagesCombineInEveryMode) {
         PutMode mode;
         int page, image, result;
     };
-    const Case cases[] = {{PutMode::Pset, 5, 9, 9},  {PutMode::Preset, 5, 9, 6},
-                          {PutMode::And, 12, 10, 8}, {PutMode::Or, 12, 3, 15},
+    const Case cases[] = {{PutMode::Pset, 5, 9, 9},
+                          {PutMode::Preset, 5, 9, 6},
+                          {PutMode::And, 12, 10, 8},
+                          {PutMode::Or, 12, 3, 15},
                           {PutMode::Xor, 12, 10, 6}};
     for (const auto& c : cases) {
         clearPage();
@@ -98,8 +100,11 @@ TEST_F(MachineModel, NumbersPrintWithTheirBlanks) {
         const char* text;
         const char* string;
     };
-    const Case cases[] = {{100, " 100 ", " 100"}, {-5, "-5 ", "-5"}, {0, " 0 ", " 0"},
-                          {1175.5, " 1175.5 ", " 1175.5"}, {1000000, " 1000000 ", " 1000000"},
+    const Case cases[] = {{100, " 100 ", " 100"},
+                          {-5, "-5 ", "-5"},
+                          {0, " 0 ", " 0"},
+                          {1175.5, " 1175.5 ", " 1175.5"},
+                          {1000000, " 1000000 ", " 1000000"},
                           {0.5, " .5 ", " .5"}};
     for (const auto& c : cases) {
         EXPECT_EQ(numberText(c.value), c.text);

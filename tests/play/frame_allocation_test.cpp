@@ -30,7 +30,8 @@ TEST_F(FrameAllocation, AThousandFramesWithBallsAndALaserAllocateNothing) {
         ++frame;
         if (frame == 100) before = allocationCount();
         // Fire every 40 frames, turning the gun now and then.
-        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440), static_cast<int>(20 + (frame * 3) % 300));
+        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440),
+                       static_cast<int>(20 + (frame * 3) % 300));
         hostMouseButtons(frame % 40 < 3 ? 1 : (frame % 200 == 100 ? 2 : 0));
         if (frame >= 100 && laser.laserOn == 1) ++laserFrames;
         if (frame == 1100) {

@@ -19,7 +19,7 @@ namespace veldrox {
 namespace {
 
 class LevelEnd : public FreshProgram {
-protected:
+  protected:
     void SetUp() override {
         FreshProgram::SetUp();
         selectPages(1, 0);
@@ -58,10 +58,9 @@ protected:
 };
 
 TEST(OverAchieverPoints, FollowThePercentTable) {
-    const std::pair<int, int> cases[] = {{80, 0},      {81, 100},    {85, 500},    {90, 1000},
-                                         {91, 2000},   {93, 4000},   {95, 6000},   {96, 8500},
-                                         {97, 11000},  {98, 13500},  {99, 16000},  {100, 20000},
-                                         {101, 21000}, {79, 0}};
+    const std::pair<int, int> cases[] = {
+        {80, 0},    {81, 100},   {85, 500},   {90, 1000},  {91, 2000},   {93, 4000},   {95, 6000},
+        {96, 8500}, {97, 11000}, {98, 13500}, {99, 16000}, {100, 20000}, {101, 21000}, {79, 0}};
     for (const auto& [percent, points] : cases)
         EXPECT_EQ(overAchieverPointsFor(percent), points) << percent;
 }

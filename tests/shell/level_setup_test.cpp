@@ -16,7 +16,7 @@ namespace veldrox {
 namespace {
 
 class LevelSetup : public FreshProgram {
-protected:
+  protected:
     void SetUp() override {
         FreshProgram::SetUp();
         selectPages(1, 0);

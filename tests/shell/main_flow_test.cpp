@@ -19,13 +19,14 @@ namespace veldrox {
 namespace {
 
 class MainFlow : public FreshProgram {
-protected:
+  protected:
     void SetUp() override {
         FreshProgram::SetUp();
         previous_ = std::filesystem::current_path();
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("veldrox-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ =
+            std::filesystem::temp_directory_path() /
+            ("veldrox-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
         std::filesystem::current_path(directory_);
@@ -37,7 +38,8 @@ protected:
     std::string dataFile() { return readFileBytes("VELDROX.DAT"); }
     std::string shownRow(int row) {
         std::string text;
-        for (int col = 1; col <= 80; ++col) text += static_cast<char>(glyphOnPage(shownPage(), row, col));
+        for (int col = 1; col <= 80; ++col)
+            text += static_cast<char>(glyphOnPage(shownPage(), row, col));
         return text;
     }
     std::filesystem::path previous_, directory_;

@@ -8,7 +8,7 @@ namespace veldrox {
 
 // Every test starts from a fresh program start on its own headless host.
 class FreshProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetProgram(host); }
     HeadlessHost host{43200.0};
 };

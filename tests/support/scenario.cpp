@@ -12,7 +12,8 @@ namespace veldrox {
 namespace {
 
 std::string freshDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veldrox-scenario-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veldrox-scenario-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return ".";
     return pattern;
 }

@@ -11,8 +11,8 @@ TEST(Simulator, ScriptErrorsNameTheirLineAndRunNothing) {
         const char* line;
         const char* message;
     };
-    const Case cases[] = {{"jump 3", "unknown command"}, {"wait x", "wait needs"},
-                          {"press middle", "unknown button"}, {"key NOSUCHKEY", "unknown key"},
+    const Case cases[] = {{"jump 3", "unknown command"},        {"wait x", "wait needs"},
+                          {"press middle", "unknown button"},   {"key NOSUCHKEY", "unknown key"},
                           {"shot picture.png", ".ppm or .bmp"}, {"expect level", "NAME=VALUE"}};
     for (const auto& c : cases) {
         const auto run = runScenarioLines({"# a comment", "wait 1", c.line});
@@ -39,8 +39,8 @@ TEST(Simulator, ExpectComparesStateValues) {
 }
 
 TEST(Simulator, PrintsTextStateNotesAndWritesShots) {
-    const auto run = runScenarioLines(
-        {"wait 200", "text", "state", "notes", "shot menu.ppm", "shot menu.bmp"});
+    const auto run =
+        runScenarioLines({"wait 200", "text", "state", "notes", "shot menu.ppm", "shot menu.bmp"});
     ASSERT_EQ(run.status, sim::Ok) << run.output;
     const auto rows = outputLines(run.output, "text ");
     ASSERT_EQ(rows.size(), 25u);

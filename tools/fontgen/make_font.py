@@ -84,13 +84,14 @@ def write_table(glyphs, path):
         "",
         "namespace veldrox {",
         "",
+        "// clang-format off",
         "const std::array<Glyph, 256> kFont = {{",
     ]
     for code in range(256):
         character, rows = glyphs[code]
         values = ", ".join(f"0x{v:02X}" for v in rows)
         out.append(f"    {{{{{values}}}}},  // {describe(code, character)}")
-    out += ["}};", "", "}  // namespace veldrox", ""]
+    out += ["}};", "// clang-format on", "", "}  // namespace veldrox", ""]
     path.write_text("\n".join(out), encoding="ascii")
 
 

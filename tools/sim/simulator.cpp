@@ -27,7 +27,21 @@
 namespace veldrox::sim {
 namespace {
 
-enum class Op { Wait, Move, Press, Release, Key, Shot, Text, State, Balls, Blocks, Notes, Expect, Quit };
+enum class Op {
+    Wait,
+    Move,
+    Press,
+    Release,
+    Key,
+    Shot,
+    Text,
+    State,
+    Balls,
+    Blocks,
+    Notes,
+    Expect,
+    Quit
+};
 
 struct Step {
     Op op = Op::Wait;
@@ -47,14 +61,30 @@ struct FramesRanOut {};
 const std::map<std::string, std::pair<bool, int>>& namedKeys() {
     // name -> (extended, code): a character code, or a scan code after CHR$(0).
     static const std::map<std::string, std::pair<bool, int>> keys = {
-        {"ESC", {false, 27}},      {"ENTER", {false, 13}},    {"BACKSPACE", {false, 8}},
-        {"SPACE", {false, 32}},    {"TAB", {false, 9}},       {"F1", {true, scan::F1}},
-        {"F2", {true, scan::F2}},  {"F3", {true, scan::F3}},  {"F4", {true, scan::F4}},
-        {"F5", {true, scan::F5}},  {"F6", {true, scan::F6}},  {"F7", {true, scan::F7}},
-        {"F8", {true, scan::F8}},  {"F9", {true, scan::F9}},  {"F10", {true, scan::F10}},
-        {"F11", {true, scan::F11}}, {"F12", {true, scan::F12}}, {"LEFT", {true, scan::Left}},
-        {"RIGHT", {true, scan::Right}}, {"UP", {true, scan::Up}}, {"DOWN", {true, scan::Down}},
-        {"HOME", {true, scan::Home}}, {"END", {true, scan::End}}, {"DELETE", {true, scan::Delete}},
+        {"ESC", {false, 27}},
+        {"ENTER", {false, 13}},
+        {"BACKSPACE", {false, 8}},
+        {"SPACE", {false, 32}},
+        {"TAB", {false, 9}},
+        {"F1", {true, scan::F1}},
+        {"F2", {true, scan::F2}},
+        {"F3", {true, scan::F3}},
+        {"F4", {true, scan::F4}},
+        {"F5", {true, scan::F5}},
+        {"F6", {true, scan::F6}},
+        {"F7", {true, scan::F7}},
+        {"F8", {true, scan::F8}},
+        {"F9", {true, scan::F9}},
+        {"F10", {true, scan::F10}},
+        {"F11", {true, scan::F11}},
+        {"F12", {true, scan::F12}},
+        {"LEFT", {true, scan::Left}},
+        {"RIGHT", {true, scan::Right}},
+        {"UP", {true, scan::Up}},
+        {"DOWN", {true, scan::Down}},
+        {"HOME", {true, scan::Home}},
+        {"END", {true, scan::End}},
+        {"DELETE", {true, scan::Delete}},
         {"INSERT", {true, scan::Insert}},
     };
     return keys;
@@ -145,12 +175,15 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
     const std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
     const auto words = splitWords(rest);
     auto needWords = [&](std::size_t n) {
-        if (words.size() != n) throw ScriptFault{line, "'" + command + "' takes " + std::to_string(n) + " argument(s)"};
+        if (words.size() != n)
+            throw ScriptFault{line,
+                              "'" + command + "' takes " + std::to_string(n) + " argument(s)"};
     };
     long long a = 0, b = 0;
     if (command == "wait") {
         needWords(1);
-        if (!parseInteger(words[0], a) || a < 0) throw ScriptFault{line, "wait needs a frame count"};
+        if (!parseInteger(words[0], a) || a < 0)
+            throw ScriptFault{line, "wait needs a frame count"};
         addWait(steps, line, a);
     } else if (command == "move") {
         needWords(2);
@@ -189,7 +222,8 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
         }
     } else if (command == "type") {
         std::vector<int> codes;
-        if (!decodeText(rest, codes)) throw ScriptFault{line, "type: a character outside code page 437"};
+        if (!decodeText(rest, codes))
+            throw ScriptFault{line, "type: a character outside code page 437"};
         for (const int code : codes) {
             addKeyStep(steps, line, false, code);
             addWait(steps, line, 1);
@@ -201,8 +235,8 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
         Step step = makeStep(Op::Shot, line);
         step.text = words[0];
         steps.push_back(step);
-    } else if (command == "text" || command == "state" || command == "balls" || command == "blocks" ||
-               command == "notes" || command == "quit") {
+    } else if (command == "text" || command == "state" || command == "balls" ||
+               command == "blocks" || command == "notes" || command == "quit") {
         needWords(0);
         const Op op = command == "text"     ? Op::Text
                       : command == "state"  ? Op::State
@@ -216,7 +250,8 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
         Step step = makeStep(Op::Expect, line);
         for (const auto& w : words) {
             const auto eq = w.find('=');
-            if (eq == std::string::npos || eq == 0) throw ScriptFault{line, "expect: '" + w + "' is not NAME=VALUE"};
+            if (eq == std::string::npos || eq == 0)
+                throw ScriptFault{line, "expect: '" + w + "' is not NAME=VALUE"};
             step.expects.emplace_back(w.substr(0, eq), w.substr(eq + 1));
         }
         steps.push_back(step);
@@ -231,7 +266,7 @@ std::string plain(double value) {
 }
 
 class Simulation {
-public:
+  public:
     Simulation(const Options& options, std::vector<Step> steps, std::ostream& out)
         : options_(options), steps_(std::move(steps)), out_(out), host_(options.startTime) {}
 
@@ -251,7 +286,7 @@ public:
         return expectFailed_ ? ExpectFailed : Ok;
     }
 
-private:
+  private:
     void onFrame() {
         if (++frames_ > options_.maxFrames) throw FramesRanOut{};
         if (waitFrames_ > 0 && --waitFrames_ > 0) return;
@@ -269,9 +304,17 @@ private:
 
     void execute(const Step& step) {
         switch (step.op) {
-            case Op::Move: hostMouseMoved(static_cast<int>(step.a), static_cast<int>(step.b)); break;
-            case Op::Press: buttons_ |= static_cast<int>(step.a); hostMouseButtons(buttons_); break;
-            case Op::Release: buttons_ &= ~static_cast<int>(step.a); hostMouseButtons(buttons_); break;
+            case Op::Move:
+                hostMouseMoved(static_cast<int>(step.a), static_cast<int>(step.b));
+                break;
+            case Op::Press:
+                buttons_ |= static_cast<int>(step.a);
+                hostMouseButtons(buttons_);
+                break;
+            case Op::Release:
+                buttons_ &= ~static_cast<int>(step.a);
+                hostMouseButtons(buttons_);
+                break;
             case Op::Key:
                 if (step.extended) {
                     hostTypeExtended(static_cast<std::uint8_t>(step.a));
@@ -280,15 +323,33 @@ private:
                     hostTypeCharacter(static_cast<std::uint8_t>(step.a));
                 }
                 break;
-            case Op::Shot: writeShot(step); break;
-            case Op::Text: printText(); break;
-            case Op::State: printState(); break;
-            case Op::Balls: printBalls(); break;
-            case Op::Blocks: printBlocks(); break;
-            case Op::Notes: printNotes(); break;
-            case Op::Expect: checkExpects(step); break;
-            case Op::Quit: hostWindowClosed(); next_ = steps_.size(); break;
-            case Op::Wait: break;
+            case Op::Shot:
+                writeShot(step);
+                break;
+            case Op::Text:
+                printText();
+                break;
+            case Op::State:
+                printState();
+                break;
+            case Op::Balls:
+                printBalls();
+                break;
+            case Op::Blocks:
+                printBlocks();
+                break;
+            case Op::Notes:
+                printNotes();
+                break;
+            case Op::Expect:
+                checkExpects(step);
+                break;
+            case Op::Quit:
+                hostWindowClosed();
+                next_ = steps_.size();
+                break;
+            case Op::Wait:
+                break;
         }
     }
 
@@ -364,7 +425,8 @@ private:
             out_ << label;
             for (int col = 1; col <= kTextColumns; ++col) {
                 const int code = glyphOnPage(page, row, col);
-                out_ << (code < 0 ? std::string("?") : cp437ToUtf8(static_cast<std::uint8_t>(code)));
+                out_ << (code < 0 ? std::string("?")
+                                  : cp437ToUtf8(static_cast<std::uint8_t>(code)));
             }
             out_ << "|\n";
         }
@@ -405,7 +467,10 @@ private:
         if (!file) throw ScriptFault{step.line, "cannot write " + step.text};
         if (step.text.ends_with(".ppm")) {
             file << "P6\n" << kScreenWidth << " " << kScreenHeight << "\n255\n";
-            for (const std::uint8_t a : page) file.put(static_cast<char>(colours[a].r)).put(static_cast<char>(colours[a].g)).put(static_cast<char>(colours[a].b));
+            for (const std::uint8_t a : page)
+                file.put(static_cast<char>(colours[a].r))
+                    .put(static_cast<char>(colours[a].g))
+                    .put(static_cast<char>(colours[a].b));
             return;
         }
         writeBmp(file, page, colours);
@@ -439,7 +504,9 @@ private:
         for (int y = kScreenHeight - 1; y >= 0; --y) {
             for (int x = 0; x < kScreenWidth; ++x) {
                 const Rgb& c = colours[page[y * kScreenWidth + x]];
-                file.put(static_cast<char>(c.b)).put(static_cast<char>(c.g)).put(static_cast<char>(c.r));
+                file.put(static_cast<char>(c.b))
+                    .put(static_cast<char>(c.g))
+                    .put(static_cast<char>(c.r));
             }
         }
     }
