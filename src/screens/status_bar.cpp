@@ -112,7 +112,7 @@ struct RowText {
     RowText& addNumberText(double value) { return addNumber(value).add(' '); }
     // Blanks after the text, which starts at `column`, up to and including column 80.
     RowText& addBlanksToEdge(int column) {
-        while (column + length <= kLastColumn) add(' ');
+        while (column + length <= kLastColumn && length < static_cast<int>(chars.size())) add(' ');
         return *this;
     }
     std::string_view view() const { return {chars.data(), static_cast<std::size_t>(length)}; }

@@ -11,13 +11,7 @@
 namespace veldrox {
 namespace {
 
-class PaletteEffects : public FreshProgram {
-  protected:
-    void SetUp() override {
-        FreshProgram::SetUp();
-        resetPaletteEffects();
-    }
-};
+using PaletteEffects = FreshProgram;
 
 TEST_F(PaletteEffects, SetColourTakesNegativeLevelsAsZero) {
     struct Case {

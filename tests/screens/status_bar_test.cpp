@@ -29,8 +29,6 @@ class StatusBar : public FreshProgram {
   protected:
     void SetUp() override {
         FreshProgram::SetUp();
-        resetStatusBar();
-        resetPaletteEffects();
         selectPages(1, 0);
         game.level = 4;
         game.levelStartBonus = kStartBonus;
