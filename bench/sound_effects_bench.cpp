@@ -2,42 +2,19 @@
 // allocate nothing, whether it drops the effect or queues it.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/headless_host.h"
 #include "platform/machine.h"
 #include "platform/sound.h"
 #include "screens/sound_effects.h"
 #include "shell/program_reset.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-// Freed through a pointer the compiler cannot see through: seeing the malloc of
-// the counting new paired with a free, GCC would warn of a mismatched delete.
-void (*volatile releaseMemory)(void*) = std::free;
-}  // namespace
-
-// Counts every allocation.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    releaseMemory(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    releaseMemory(p);
-}
+#include "support/allocation_counter.h"
 
 namespace veldrox {
 namespace {
 
 void countAllocations(benchmark::State& state, long long before) {
     state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 // Fourteen tones long enough never to run out while the benchmark runs.
@@ -50,7 +27,7 @@ void BM_UnforcedEffectWithTheQueueFull(benchmark::State& state) {
     HeadlessHost host;
     resetProgram(host);
     fillQueue();
-    const long long before = allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) playEffect(6, 0);
     countAllocations(state, before);
     state.counters["queued"] = queuedNotes();
@@ -64,7 +41,7 @@ void BM_CrackleEveryFrame(benchmark::State& state) {
     HeadlessHost host;
     resetProgram(host);
     const long long notesBefore = host.notesLogged();
-    const long long before = allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) {
         playEffect(-1, 0);
         state.PauseTiming();

@@ -2,10 +2,6 @@
 // next to nothing and allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/clock.h"
 #include "platform/headless_host.h"
 #include "platform/screen.h"
@@ -13,26 +9,7 @@
 #include "screens/status_bar.h"
 #include "shell/game_state.h"
 #include "shell/program_reset.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-// Freed through a pointer the compiler cannot see through: seeing the malloc of
-// the counting new paired with a free, GCC would warn of a mismatched delete.
-void (*volatile releaseMemory)(void*) = std::free;
-}  // namespace
-
-// Counts every allocation.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    releaseMemory(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    releaseMemory(p);
-}
+#include "support/allocation_counter.h"
 
 namespace veldrox {
 namespace {
@@ -55,13 +32,13 @@ void startLevel(HeadlessHost& host) {
 
 void countAllocations(benchmark::State& state, long long before) {
     state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_UpdateWithNothingChanged(benchmark::State& state) {
     HeadlessHost host;
     startLevel(host);
-    const long long before = allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) {
         updateStatusBar(StatusMode::Update);
         benchmark::ClobberMemory();
@@ -79,7 +56,7 @@ void BM_UpdateWithCountdownsRunning(benchmark::State& state) {
     motion.motionTickTime = seconds();
     game.mirrorSeconds = 99;
     motion.mirrorTickTime = seconds();
-    const long long before = allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) {
         updateStatusBar(StatusMode::Update);
         benchmark::ClobberMemory();
@@ -94,7 +71,7 @@ void BM_UpdateWithThePercentageChanging(benchmark::State& state) {
     HeadlessHost host;
     startLevel(host);
     const double third = field.fieldArea / 3;
-    const long long before = allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) {
         field.filledArea = field.filledArea == third ? third + field.fieldArea / 100 : third;
         updateStatusBar(StatusMode::Update);
