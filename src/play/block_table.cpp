@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "play/items.h"
+#include "play/multiplier.h"
 #include "screens/palette_effects.h"
 
 namespace veldrox {
@@ -121,9 +123,11 @@ void redrawWalls() {
         if (blocks.used[slot] == 1) drawBlock(slot, 0);
 }
 
-// The items and the multiplier are not on the field yet: nothing to collect.
-bool collectUnderWall(int, int, int, int) {
-    return false;
+// Both are collected: a wall may take items and the multiplier at once.
+bool collectUnderWall(int x1, int y1, int x2, int y2) {
+    const bool tookItems = collectItemsUnder(x1, y1, x2, y2);
+    const bool tookMultiplier = collectMultiplierUnder(x1, y1, x2, y2);
+    return tookItems || tookMultiplier;
 }
 
 // With every wall slot taken the wall cannot be recorded, so balls will pass through

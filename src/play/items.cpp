@@ -1,13 +1,267 @@
 #include "play/items.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/clock.h"
+#include "platform/screen.h"
+#include "play/block_table.h"
 #include "screens/palette_effects.h"
-#include "shell/game_state.h"
+#include "screens/sound_effects.h"
+#include "shell/sprites.h"
 
 namespace veldrox {
 namespace {
+
+struct KindLooks {
+    i16 width, height;
+    i16 baseLife;  // tenths of a second
+    ItemSpeedRange speed;
+};
+constexpr std::array<KindLooks, kItemKinds> kKinds = {{
+    {11, 11, 60, {1, 4}},  // Turbo Booster Pack
+    {10, 11, 60, {2, 5}},  // Magnet Pack
+    {14, 6, 50, {3, 6}},   // Key of Life
+    {10, 9, 60, {1, 6}},   // Fast Motion
+    {9, 9, 60, {1, 6}},    // Slow Motion
+    {7, 9, 50, {1, 6}},    // Pause
+    {6, 7, 100, {1, 6}},   // Mirror
+}};
+
+// One pass of the kind chain: a chance for each kind in turn, the first hit wins.
+struct KindChance {
+    int kind, oneIn;
+};
+constexpr std::array<KindChance, kItemKinds> kKindChain = {{
+    {TurboBoosterPack, 20},
+    {MagnetPack, 20},
+    {KeyOfLife, 40},
+    {FastMotion, 20},
+    {SlowMotion, 20},
+    {PauseItem, 100},
+    {Mirror, 110},
+}};
+constexpr int kKindPasses = 500;
+constexpr int kPlacementTries = 10001;
+constexpr int kLifeSpread = 10;  // a life is base - 5 plus below 10 tenths
+constexpr int kWavesWhileStocked = 3;
+constexpr int kWaveDelayMin = 6, kWaveDelaySpread = 8;
+constexpr float kLifeTick = 0.1f;
+constexpr int kFastFactor = 3;
+constexpr float kSlowFactor = 0.33f;
+constexpr float kMirrorDriftInterval = 0.01f;
+constexpr int kMirrorLevelMax = 50, kMirrorRedMin = 10, kMirrorGreenMin = 5, kMirrorBlueMin = 5;
+constexpr i16 kMirrorLastFrame = 4;
+constexpr i16 kMirrorEndHold = 10, kMirrorMiddleHold = 1;  // tenths of a second
+constexpr int kMirrorSpriteRight = 5, kMirrorSpriteBottom = 6;
+
+constexpr int kItemPlacedEffect = 5;
+constexpr int kItemCollectedEffect = 6;
+constexpr int kItemVanishedEffect = 10;
+
+// A timed step is due when its interval has passed or the clock went back past midnight.
+bool intervalPassed(float stored, float interval) {
+    const float now = seconds();
+    return now >= stored + interval || now < stored;
+}
+
+bool due(float& stored, float interval) {
+    if (!intervalPassed(stored, interval)) return false;
+    stored = seconds();
+    return true;
+}
+
+bool levelJustBegun() {
+    return game.bonus == game.levelStartBonus;
+}
+
+int itemRight(int slot) {
+    return items.x[slot] + items.width[slot] - 1;
+}
+int itemBottom(int slot) {
+    return items.y[slot] + items.height[slot] - 1;
+}
+
+bool itemOverlaps(int slot, int x1, int y1, int x2, int y2) {
+    return itemRight(slot) >= x1 && items.x[slot] <= x2 && itemBottom(slot) >= y1 &&
+           items.y[slot] <= y2;
+}
+
+int slowed(int speed) {
+    return std::max(1, static_cast<int>(std::nearbyint(kSlowFactor * static_cast<float>(speed))));
+}
+
+// Max itself is never drawn.
+int drawnSpeed(const ItemSpeedRange& range) {
+    return range.min + randomBelow(range.max - range.min);
+}
+
+int drawnVelocity(const ItemSpeedRange& range) {
+    const int speed = drawnSpeed(range);
+    return randomBelow(2) == 0 ? -speed : speed;
+}
+
+i16 clampedSpeed(int velocity, const ItemSpeedRange& range) {
+    const int magnitude = std::abs(velocity);
+    if (magnitude < range.min) return static_cast<i16>(velocity < 0 ? -range.min : range.min);
+    if (magnitude > range.max) return static_cast<i16>(velocity < 0 ? -range.max : range.max);
+    return static_cast<i16>(velocity);
+}
+
+// Tries places until one is free of every block, the laser included; false when
+// every try failed.
+bool placeItem(int slot, const ItemSpeedRange& range) {
+    const int w = items.width[slot], h = items.height[slot];
+    for (int attempt = 0; attempt < kPlacementTries; ++attempt) {
+        items.x[slot] = static_cast<i16>(field.fieldLeft + 1 +
+                                         randomBelow(field.fieldRight - w - field.fieldLeft - 2));
+        items.y[slot] = static_cast<i16>(field.fieldTop + 1 +
+                                         randomBelow(field.fieldBottom - h - field.fieldTop - 2));
+        items.dx[slot] = static_cast<i16>(drawnVelocity(range));
+        items.dy[slot] = static_cast<i16>(drawnVelocity(range));
+        if (blockOverlap(items.x[slot], items.y[slot], items.x[slot] + w - 1, items.y[slot] + h - 1,
+                         kAllSlots) == kClear)
+            return true;
+    }
+    return false;
+}
+
+void spawnItem(int slot) {
+    const int kind = chooseItemKind();
+    const KindLooks& looks = kKinds[kind];
+    items.kind[slot] = static_cast<i16>(kind);
+    items.width[slot] = looks.width;
+    items.height[slot] = looks.height;
+    items.life[slot] = static_cast<i16>(looks.baseLife - 5 + randomBelow(kLifeSpread));
+    // An item with no free place is dropped from its wave without a sound.
+    if (!placeItem(slot, itemSpeedRange(kind))) items.kind[slot] = NoItem;
+}
+
+void spawnWave() {
+    itemWaves.itemWaveCount += 1;
+    itemWaves.itemJustSpawned = 1;
+    playEffect(kItemPlacedEffect, 0);
+    itemWaves.itemWaveClock = static_cast<i16>(itemWaves.itemWaveDelay + 1);
+    items.itemCount = static_cast<i16>(1 + randomBelow(2));
+    for (int slot = 0; slot < items.itemCount; ++slot) spawnItem(slot);
+}
+
+struct AxisHit {
+    bool hit;
+    int position;  // the item's new x (or y)
+};
+
+// One axis of an item's move. Pixel by pixel along the step, the first wall or
+// border (the laser does not stop items) whose facing edge is the pixel beyond the
+// item's leading edge, and which covers part of the item's extent crossLow ...
+// crossHigh across the motion, stops it flush against that edge. `near` holds the
+// edges met moving forward (left or top), `far` those met moving back.
+using SlotEdges = std::array<i16, kBlockSlots>;
+
+AxisHit moveAlongAxis(int position, int size, int velocity, const SlotEdges& near,
+                      const SlotEdges& far, const SlotEdges& crossStart, const SlotEdges& crossEnd,
+                      int crossLow, int crossHigh) {
+    const int step = velocity > 0 ? 1 : -1;
+    const int lead = velocity > 0 ? position + size - 1 : position;
+    for (int t = 0; t != velocity + step; t += step) {
+        for (int b = 0; b <= kLastWallSlot; ++b) {
+            if (crossStart[b] > crossHigh || crossEnd[b] < crossLow) continue;
+            if (velocity > 0 && lead + t == near[b]) return {true, near[b] - size};
+            if (velocity < 0 && lead + t == far[b]) return {true, far[b] + 1};
+        }
+    }
+    return {false, position + velocity};
+}
+
+// Moves across, then up or down; an item that reached a wall rests against it this
+// frame and turns back with a newly drawn speed.
+void moveItem(int slot, const ItemSpeedRange& range) {
+    const int w = items.width[slot], h = items.height[slot];
+    bool hitAcross = false, hitAlong = false;
+    if (items.dx[slot] != 0) {
+        const AxisHit across =
+            moveAlongAxis(items.x[slot], w, items.dx[slot], blocks.left, blocks.right, blocks.top,
+                          blocks.bottom, items.y[slot], items.y[slot] + h - 1);
+        items.x[slot] = static_cast<i16>(across.position);
+        hitAcross = across.hit;
+    }
+    if (items.dy[slot] != 0) {
+        const AxisHit along =
+            moveAlongAxis(items.y[slot], h, items.dy[slot], blocks.top, blocks.bottom, blocks.left,
+                          blocks.right, items.x[slot], items.x[slot] + w - 1);
+        items.y[slot] = static_cast<i16>(along.position);
+        hitAlong = along.hit;
+    }
+    if (hitAcross) {
+        const int speed = drawnSpeed(range);
+        items.dx[slot] = static_cast<i16>(items.dx[slot] > 0 ? -speed : speed);
+    }
+    if (hitAlong) {
+        const int speed = drawnSpeed(range);
+        items.dy[slot] = static_cast<i16>(items.dy[slot] > 0 ? -speed : speed);
+    }
+}
+
+bool touchesLaser(int slot) {
+    return itemOverlaps(slot, blocks.left[kLaserSlot], blocks.top[kLaserSlot],
+                        blocks.right[kLaserSlot], blocks.bottom[kLaserSlot]);
+}
+
+// One item of the wave in its frame; true while it is still on the field.
+bool stepItem(int slot) {
+    // The laser slot still holds the laser as it grew in the last frame.
+    if (items.kind[slot] >= 0 && touchesLaser(slot)) collectItem(slot);
+    if (items.kind[slot] < 0) return false;
+    if (motion.ballsPaused != 1) {
+        // Speeds follow a change of motion effect at once.
+        const ItemSpeedRange range = itemSpeedRange(items.kind[slot]);
+        items.dx[slot] = clampedSpeed(items.dx[slot], range);
+        items.dy[slot] = clampedSpeed(items.dy[slot], range);
+        moveItem(slot, range);
+    }
+    // Lives run out during a Pause too.
+    if (intervalPassed(itemWaves.itemTickTime, kLifeTick)) items.life[slot] -= 1;
+    if (items.life[slot] < 0) {
+        playEffect(kItemVanishedEffect, 0);
+        items.kind[slot] = NoItem;
+    }
+    return true;
+}
+
+void moveWave() {
+    int live = 0;
+    for (int slot = 0; slot < items.itemCount; ++slot) {
+        if (stepItem(slot)) ++live;
+        drawItem(slot);
+    }
+    // Only once the wave is gone is the next delay rolled; with stock in hand a
+    // level has three waves at most.
+    if (live == 0 && itemWaves.itemJustSpawned == 0)
+        itemWaves.itemSpawnState = itemWaves.itemWaveCount >= kWavesWhileStocked ? -1 : 0;
+    itemWaves.itemJustSpawned = 0;
+    due(itemWaves.itemTickTime, kLifeTick);
+}
+
+void fillItem(int slot) {
+    fillBox(items.x[slot], items.y[slot], itemRight(slot), itemBottom(slot), 0);
+}
+
+const Image& itemImage(int kind) {
+    switch (kind) {
+        case TurboBoosterPack:
+            return sprites.turboImage;
+        case MagnetPack:
+            return sprites.magnetImage;
+        case KeyOfLife:
+            return sprites.keyImage;
+        case FastMotion:
+            return sprites.fastImage;
+        case SlowMotion:
+            return sprites.slowImage;
+        default:
+            return sprites.pauseImage;
+    }
+}
 
 void startMotion(int secondsMore, i16 fast, i16 slow, i16 paused) {
     motion.motionSeconds = static_cast<i16>(motion.motionSeconds + secondsMore);
@@ -18,6 +272,69 @@ void startMotion(int secondsMore, i16 fast, i16 slow, i16 paused) {
 }
 
 }  // namespace
+
+ItemSpeedRange itemSpeedRange(int kind) {
+    ItemSpeedRange range = kKinds[kind].speed;
+    if (motion.fastMotion == 1) {
+        range.min *= kFastFactor;
+        range.max *= kFastFactor;
+    }
+    if (motion.slowMotion == 1) {
+        range.min = slowed(range.min);
+        range.max = slowed(range.max);
+    }
+    return range;
+}
+
+int chooseItemKind() {
+    for (int pass = 0; pass < kKindPasses; ++pass)
+        for (const KindChance& chance : kKindChain)
+            if (randomBelow(chance.oneIn) == 0) return chance.kind;
+    return randomBelow(kItemKinds);
+}
+
+void eraseItems() {
+    for (int slot = 0; slot < items.itemCount; ++slot)
+        if (items.kind[slot] >= 0) fillItem(slot);
+}
+
+void itemStep() {
+    if (game.bonusLevel > 0 || game.itemsOn == 0) return;
+    ItemWaveState& w = itemWaves;
+    // With the stock used up, the waves start again.
+    if (game.turboCount == 0 && game.magnetCount == 0 && w.itemSpawnState == -1)
+        w.itemSpawnState = 0;
+    if (levelJustBegun()) w.itemWaveCount = 0;
+    if (w.itemSpawnState == 0 || levelJustBegun()) {
+        w.itemSpawnState = 1;
+        w.itemWaveDelay = static_cast<i16>(kWaveDelayMin + randomBelow(kWaveDelaySpread));
+        w.itemWaveClock = 0;
+    }
+    if (w.itemWaveClock < w.itemWaveDelay && due(w.itemClockTime, 1.0f)) w.itemWaveClock += 1;
+    if (w.itemWaveClock == w.itemWaveDelay) spawnWave();
+    if (w.itemWaveClock > w.itemWaveDelay) moveWave();
+}
+
+void collectItem(int slot) {
+    const int kind = items.kind[slot];
+    // A Key of Life sounds through the status bar's extra-life tune instead.
+    if (kind != KeyOfLife) playEffect(kItemCollectedEffect, 0);
+    fillItem(slot);
+    applyItem(kind);
+    items.kind[slot] = NoItem;
+    items.x[slot] = items.y[slot] = kOffScreen;
+}
+
+bool collectItemsUnder(int x1, int y1, int x2, int y2) {
+    bool collected = false;
+    for (int slot = 0; slot < items.itemCount; ++slot) {
+        if (items.kind[slot] >= 0 && itemOverlaps(slot, x1, y1, x2, y2)) {
+            collectItem(slot);
+            collected = true;
+        }
+    }
+    return collected;
+}
 
 void applyItem(int kind) {
     if (motion.motionSeconds == -1) motion.motionSeconds = 0;
@@ -51,22 +368,58 @@ void applyItem(int kind) {
     game.mirrorSeconds = std::min<i16>(game.mirrorSeconds, 99);
 }
 
+void drawItem(int slot) {
+    const int kind = items.kind[slot];
+    if (kind < 0) return;
+    if (kind == Mirror)
+        drawMirrorSprite(items.x[slot], items.y[slot]);
+    else
+        putImage(items.x[slot], items.y[slot], itemImage(kind), PutMode::Or);
+}
+
+// A second on each full face, a tenth on each turned frame between them.
+void drawMirrorSprite(int x, int y) {
+    MirrorSpriteState& m = mirrorSprite;
+    if (due(m.mirrorFrameTime, static_cast<float>(m.mirrorFrameHold) / 10)) {
+        m.mirrorFrame = static_cast<i16>(m.mirrorFrame + m.mirrorFrameStep);
+        if (m.mirrorFrame >= kMirrorLastFrame) m.mirrorFrameStep = -1;
+        if (m.mirrorFrame <= 0) m.mirrorFrameStep = 1;
+    }
+    fillBox(x, y, x + kMirrorSpriteRight, y + kMirrorSpriteBottom, 0);
+    putImage(x, y, sprites.mirrorFrames[m.mirrorFrame], PutMode::Or);
+    const bool endFrame = m.mirrorFrame == 0 || m.mirrorFrame == kMirrorLastFrame;
+    m.mirrorFrameHold = endFrame ? kMirrorEndHold : kMirrorMiddleHold;
+}
+
 void mirrorDrift() {
     const float now = seconds();
-    if (!(now >= motion.mirrorDriftTime + 0.01f || now < motion.mirrorDriftTime)) return;
+    if (!(now >= motion.mirrorDriftTime + kMirrorDriftInterval || now < motion.mirrorDriftTime))
+        return;
     motion.mirrorDriftTime = now;
     auto& [red, green, blue] = motion.mirrorLevels;
     for (int* level : {&red, &green, &blue}) *level += randomBelow(2) == 0 ? 1 : -1;
-    red = std::min(red, 50);
-    green = std::min(green, 50);
-    blue = std::min(blue, 50);
+    red = std::min(red, kMirrorLevelMax);
+    green = std::min(green, kMirrorLevelMax);
+    blue = std::min(blue, kMirrorLevelMax);
     if (red < green) green -= 1;
     if (red < blue) blue -= 1;
-    red = std::max(red, 10);
-    green = std::max(green, 5);
-    blue = std::max(blue, 5);
+    red = std::max(red, kMirrorRedMin);
+    green = std::max(green, kMirrorGreenMin);
+    blue = std::max(blue, kMirrorBlueMin);
     setColour(1, red, green, blue);
     setColour(0, std::max(red - 10, 0), std::max(green - 9, 0), std::max(blue - 15, 0));
+}
+
+void clearItemSlots() {
+    items.kind.fill(NoItem);
+    items.x.fill(kOffScreen);
+    items.y.fill(kOffScreen);
+}
+
+void resetItems() {
+    items = ItemTable{};
+    itemWaves = ItemWaveState{};
+    mirrorSprite = MirrorSpriteState{};
 }
 
 }  // namespace veldrox

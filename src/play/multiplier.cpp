@@ -1,0 +1,146 @@
+#include "play/multiplier.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "play/block_table.h"
+#include "screens/sound_effects.h"
+#include "screens/status_bar.h"
+#include "shell/sprites.h"
+
+namespace veldrox {
+namespace {
+
+constexpr i16 kNotShown = 0, kOnField = 1, kCollected = -1, kExpired = -2;
+constexpr i16 kHalf = 1, kFirstValue = 2, kLastValue = 4;
+constexpr int kDelayMin = 5, kDelaySpread = 10;
+constexpr int kLifeMin = 6, kLifeSpread = 2;
+// Early in a level the field is mostly empty and a place is found at once; a field
+// without any free spot gives up after as many tries as an item does.
+constexpr int kPlacementTries = 10001;
+constexpr float kFastPeriod = 0.1f, kSlowPeriod = 1.0f, kNormalPeriod = 0.25f;
+
+constexpr int kPlacedEffect = 8;
+constexpr int kCollectedEffect = 9;
+constexpr int kHalfCollectedEffect = 14;
+constexpr int kExpiredEffect = 10;
+
+// A timed step is due when its interval has passed or the clock went back past midnight.
+bool due(float& stored, float interval) {
+    const float now = seconds();
+    if (now >= stored + interval || now < stored) {
+        stored = now;
+        return true;
+    }
+    return false;
+}
+
+// Walls and borders only: items, balls and the laser may lie under it.
+bool clearOfWalls(int x, int y) {
+    for (int b = 0; b <= kLastWallSlot; ++b)
+        if (blockOverlap(x, y, x + kMultiplierWidth - 1, y + kMultiplierHeight - 1, b) != kClear)
+            return false;
+    return true;
+}
+
+bool findPlace(int& x, int& y) {
+    for (int attempt = 0; attempt < kPlacementTries; ++attempt) {
+        x = field.fieldLeft + 1 +
+            randomBelow(field.fieldRight - kMultiplierWidth - field.fieldLeft - 2);
+        y = field.fieldTop + 1 +
+            randomBelow(field.fieldBottom - kMultiplierHeight - field.fieldTop - 2);
+        if (clearOfWalls(x, y)) return true;
+    }
+    return false;
+}
+
+void eraseMultiplier() {
+    fillBox(multiplier.multiplierX, multiplier.multiplierY,
+            multiplier.multiplierX + kMultiplierWidth - 1,
+            multiplier.multiplierY + kMultiplierHeight - 1, 0);
+}
+
+void appear() {
+    MultiplierTimers& t = multiplierTimers;
+    t.multiplierClock += 1;
+    int x = 0, y = 0;
+    // Without a free spot it does not show up in this level.
+    if (!findPlace(x, y)) return;
+    playEffect(kPlacedEffect, 0);
+    multiplier.multiplierX = static_cast<i16>(x);
+    multiplier.multiplierY = static_cast<i16>(y);
+    multiplier.multiplierValue = kFirstValue;
+    t.multiplierSeconds = static_cast<i16>(kLifeMin + randomBelow(kLifeSpread));
+    multiplier.multiplierState = kOnField;
+}
+
+// Its first lifetime step comes in the frame it shows up, as the life clock is
+// then always more than a second old.
+void liveOnField() {
+    drawMultiplier(multiplier.multiplierX, multiplier.multiplierY);
+    MultiplierTimers& t = multiplierTimers;
+    if (due(t.multiplierLifeTime, 1.0f)) t.multiplierSeconds -= 1;
+    if (t.multiplierSeconds < 0) {
+        playEffect(kExpiredEffect, 0);
+        eraseMultiplier();
+        multiplier.multiplierState = kExpired;
+    }
+}
+
+float cyclePeriod() {
+    if (motion.fastMotion == 1) return kFastPeriod;
+    if (motion.slowMotion == 1) return kSlowPeriod;
+    return kNormalPeriod;
+}
+
+}  // namespace
+
+void multiplierStep() {
+    if (game.bonusLevel > 0 || game.itemsOn == 0) return;
+    MultiplierTimers& t = multiplierTimers;
+    if (game.bonus == game.levelStartBonus) {
+        t.multiplierDelay = static_cast<i16>(kDelayMin + randomBelow(kDelaySpread));
+        t.multiplierClock = 0;
+    }
+    if (t.multiplierClock < t.multiplierDelay && due(t.multiplierClockTime, 1.0f))
+        t.multiplierClock += 1;
+    // Once a level at most; not at all once the cheat key has marked it collected.
+    if (t.multiplierClock == t.multiplierDelay && multiplier.multiplierState == kNotShown) appear();
+    if (multiplier.multiplierState == kOnField) liveOnField();
+}
+
+// 2, 3, 4, one half, 2, ...; a Pause does not stop it.
+void drawMultiplier(int x, int y) {
+    if (due(multiplierTimers.multiplierCycleTime, cyclePeriod())) {
+        multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue + 1);
+        if (multiplier.multiplierValue > kLastValue) multiplier.multiplierValue = kHalf;
+    }
+    const int value = std::clamp<int>(multiplier.multiplierValue, kHalf, kLastValue);
+    putImage(x, y, sprites.multiplierImages[value], PutMode::Pset);
+}
+
+void collectMultiplier() {
+    // The player gets the number that was on the screen, not one that changed in
+    // the frame of the collection.
+    multiplier.multiplierValue = multiplier.multiplierShown;
+    playEffect(multiplier.multiplierValue == kHalf ? kHalfCollectedEffect : kCollectedEffect, 0);
+    eraseMultiplier();
+    multiplier.multiplierState = kCollected;
+    updateStatusBar(StatusMode::Multiplier);
+}
+
+bool collectMultiplierUnder(int x1, int y1, int x2, int y2) {
+    if (multiplier.multiplierState != kOnField) return false;
+    const int x = multiplier.multiplierX, y = multiplier.multiplierY;
+    if (x + kMultiplierWidth - 1 < x1 || x > x2 || y + kMultiplierHeight - 1 < y1 || y > y2)
+        return false;
+    collectMultiplier();
+    return true;
+}
+
+void resetMultiplier() {
+    multiplierTimers = MultiplierTimers{};
+}
+
+}  // namespace veldrox
