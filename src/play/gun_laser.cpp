@@ -6,6 +6,7 @@
 #include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "play/block_table.h"
+#include "play/magnets.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
 
@@ -31,10 +32,10 @@ void limitTo(i16& value, int low, int high) {
     if (value > high) value = static_cast<i16>(high);
 }
 
-// An armed magnet with a valid field takes the click instead of the gun. Magnets are
-// not in the game yet, so for now every click is the gun's.
+// An armed magnet with a valid field takes the click instead of the gun; without a
+// valid field it stays armed and the click is the gun's.
 bool magnetTakesClick() {
-    return false;
+    return magnets.magnetState == -1 && magnets.magnetField[0] != kOffScreen;
 }
 
 // The gun's body lengthened by one pixel at both ends: a shot needs that pixel free.
@@ -128,7 +129,10 @@ void fire() {
     const PixelBox test = firingTestBox();
     const bool gunFree =
         blockOverlap(test.left, test.top, test.right, test.bottom, kAllSlots) == kClear;
-    if (magnetTakesClick()) return;
+    if (magnetTakesClick()) {
+        activateMagnet();
+        return;
+    }
     // A refused click leaves the button held, so it fires once the gun is free.
     if (!gunFree) return;
     laser.laserOn = 1;

@@ -1,10 +1,114 @@
 #include "play/magnets.h"
 
+#include <string>
+
 #include "platform/clock.h"
+#include "platform/screen.h"
+#include "play/block_table.h"
+#include "play/frame_loop.h"
 #include "play/gun_laser.h"
+#include "screens/sound_effects.h"
+#include "shell/data_file.h"
 #include "shell/game_state.h"
 
 namespace veldrox {
+namespace {
+
+constexpr int kTurboKey = 1;
+constexpr int kMagnetKey = 2;
+constexpr int kEmptyStockEffect = 11;
+constexpr int kTurboArmedEffect = -3;
+constexpr int kMagnetStartEffect = 7;
+constexpr i16 kMagnetSeconds = 7;
+constexpr i16 kArmed = -1;
+constexpr i16 kFieldUnbounded = 10000;
+
+bool isControlKey(const std::string& key, int which) {
+    return key.size() == 1 && key[0] == controlKeys[which];
+}
+
+bool laserOut() {
+    return laser.laserOn == 1;
+}
+
+// One axis of the jitter: 0 or 1 pixel, then a second draw picks the direction.
+int jitterStep() {
+    const int step = randomBelow(2);
+    return randomBelow(2) == 0 ? -step : step;
+}
+
+void toggleTurbo() {
+    if (magnets.magnetState == kArmed) magnets.magnetState = 0;
+    magnets.turboArmed = magnets.turboArmed == 1 ? 0 : 1;
+    if (magnets.turboArmed == 1) playEffect(kTurboArmedEffect, 0);
+}
+
+void toggleMagnet() {
+    magnets.turboArmed = 0;
+    magnets.magnetState = magnets.magnetState == kArmed ? 0 : kArmed;
+    magnets.magnetField[0] = kOffScreen;
+}
+
+struct FieldBox {
+    int left = kOffScreen, top = kOffScreen, right = kFieldUnbounded, bottom = kFieldUnbounded;
+};
+
+// Moves each side of the room in to the nearest block that covers the gun's whole
+// height (for left and right) or whole width (for top and bottom).
+void closeInOnGun(FieldBox& room, const PixelBox& gun) {
+    for (int b = 0; b <= kLastWallSlot; ++b) {
+        const int left = blocks.left[b], top = blocks.top[b];
+        const int right = blocks.right[b], bottom = blocks.bottom[b];
+        if (top <= gun.top && bottom >= gun.bottom) {
+            if (right < gun.left && right + 1 > room.left) room.left = right + 1;
+            if (left > gun.right && left - 1 < room.right) room.right = left - 1;
+        }
+        if (left <= gun.left && right >= gun.right) {
+            if (bottom < gun.top && bottom + 1 > room.top) room.top = bottom + 1;
+            if (top > gun.bottom && top - 1 < room.bottom) room.bottom = top - 1;
+        }
+    }
+}
+
+// A wall that juts into the room leaves no clean rectangle for the magnet.
+void rejectIfEntered(FieldBox& room) {
+    for (int b = 0; b <= kLastWallSlot; ++b) {
+        const bool overlaps = blocks.right[b] >= room.left && room.right >= blocks.left[b] &&
+                              blocks.bottom[b] >= room.top && room.bottom >= blocks.top[b];
+        if (overlaps) room = FieldBox{};
+    }
+}
+
+}  // namespace
+
+void turboJitter() {
+    if (magnets.turboArmed != 1 || laserOut()) return;
+    const int dx = jitterStep();
+    const int dy = jitterStep();
+    pointer.gunX = static_cast<i16>(pointer.gunX + dx);
+    pointer.gunY = static_cast<i16>(pointer.gunY + dy);
+}
+
+void handleItemKeys() {
+    const std::string& key = frameState.frameKey;
+    const bool turboKey = isControlKey(key, kTurboKey);
+    const bool magnetKey = isControlKey(key, kMagnetKey);
+    if (turboKey && game.turboCount == 0) playEffect(kEmptyStockEffect, 0);
+    if (magnetKey && game.magnetCount == 0) playEffect(kEmptyStockEffect, 0);
+    if (turboKey && game.turboCount > 0 && !laserOut()) toggleTurbo();
+    // An active magnet ignores its key until it ends.
+    const bool magnetIdleOrArmed = magnets.magnetState == 0 || magnets.magnetState == kArmed;
+    if (magnetKey && game.magnetCount > 0 && !laserOut() && magnetIdleOrArmed) toggleMagnet();
+    if (magnets.magnetState == kArmed) findMagnetField();
+}
+
+void findMagnetField() {
+    FieldBox room;
+    closeInOnGun(room, gunBody());
+    rejectIfEntered(room);
+    magnets.magnetField = {static_cast<i16>(room.left), static_cast<i16>(room.top),
+                           static_cast<i16>(room.right), static_cast<i16>(room.bottom)};
+}
 
 int blinkColour() {
     int colour = 0;
@@ -15,6 +119,33 @@ int blinkColour() {
     }
     if (now >= magnets.blinkTime + 0.3f || now < magnets.blinkTime) magnets.blinkTime = now;
     return colour;
+}
+
+void eraseMagnetOutline() {
+    if (magnets.magnetState == kArmed || magnets.magnetStateShown == kArmed) drawMagnetOutline(0);
+    magnets.magnetStateShown = magnets.magnetState;
+}
+
+void activateMagnet() {
+    playEffect(kMagnetStartEffect, 0);
+    laser.clickArmed = 0;
+    magnets.magnetState = game.gunOrientation == kHorizontal ? 1 : 2;
+    game.magnetCount = static_cast<i16>(game.magnetCount - 1);
+    magnets.magnetSecondsLeft = kMagnetSeconds;
+}
+
+void drawMagnetOutline(int attribute) {
+    const auto& [left, top, right, bottom] = magnets.magnetField;
+    if (left == kOffScreen) return;
+    drawBox(left, top, right, bottom, attribute);
+    // A horizontal gun parts the balls left and right, so the line runs up and down.
+    if (game.gunOrientation == kVertical) {
+        const double middle = (top + bottom) / 2.0;
+        drawLine(left, middle, right, middle, attribute);
+    } else {
+        const double middle = (left + right) / 2.0;
+        drawLine(middle, top, middle, bottom, attribute);
+    }
 }
 
 }  // namespace veldrox
