@@ -296,7 +296,9 @@ LevelOutcome playLevel() {
         if (game.lives >= 0) readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
         if (pointer.mouseButtons == 0) laser.clickArmed = 1;
         if (laser.clickArmed == 0) pointer.mouseButtons = 0;
+        turboJitter();
         limitGun();
+        handleItemKeys();
         freeLaserSlot();
         if (laser.laserOn == 0 && pointer.mouseButtons == 1) fire();
         if (laser.laserOn == 1) playEffect(magnets.turboArmed == 1 ? -2 : -1, 0);
@@ -315,6 +317,7 @@ LevelOutcome playLevel() {
         showDrawingPage();
         multiplier.multiplierShown = multiplier.multiplierValue;
         if (field.filledPercent >= 80 && game.bonusLevel == 0) return LevelOutcome::LevelComplete;
+        eraseMagnetOutline();
         restoreUnderGun();
         bonusCountdown();
         if (bonusLevelClock()) return LevelOutcome::BonusLevelOver;
