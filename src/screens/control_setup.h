@@ -1,0 +1,22 @@
+#pragma once
+// The control set-up page: the player picks the keys that rotate the gun and arm
+// a turbo booster or a magnet.
+#include <string>
+#include <string_view>
+
+#include "shell/data_file.h"
+
+namespace veldrox {
+
+// Every key a control may take: a blank, the digits, a few signs and the capitals.
+inline constexpr std::string_view kAllowedControlKeys =
+    " 1234567890-=+\\*/,.ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// A key as the page shows it: its character, or "SPACE" for the blank.
+std::string controlKeyLabel(char key);
+
+// Runs the page until EXIT is chosen, changing controlKeys in place. Saving them
+// is left to the data file.
+void showControlSetup();
+
+}  // namespace veldrox

@@ -1,0 +1,212 @@
+#include "screens/control_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input_events.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "screens/menu.h"
+#include "screens/text_cells.h"
+#include "shell/data_file.h"
+#include "support/fresh_program.h"
+
+namespace veldrox {
+namespace {
+
+// A step runs on each frame until it answers true; the next one starts on the
+// frame after.
+using Step = std::function<bool()>;
+constexpr int kFrameLimit = 3000;
+
+struct KeyItem {
+    int row;
+    int promptColumn;
+};
+constexpr KeyItem kRotate{3, 28}, kTurbo{5, 19}, kMagnets{7, 21};
+constexpr int kResetRow = 9, kExitRow = 12;
+
+std::string shownText(int row, int column, int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c) {
+        const int code = glyphOnPage(shownPage(), row, c);
+        text.push_back(code < 0 ? '?' : static_cast<char>(code));
+    }
+    return text;
+}
+
+int shownPixelsOf(int attr) {
+    int count = 0;
+    for (std::uint8_t pixel : shownPage()) count += pixel == attr;
+    return count;
+}
+
+class ControlSetup : public FreshProgram {
+  protected:
+    void SetUp() override {
+        FreshProgram::SetUp();
+        selectPages(1, 0);
+        hostMouseMoved(600, 300);
+    }
+
+    // Runs the page under the steps; true when it returned by itself, false when
+    // the steps ran out (or the frame limit came) and the window was closed. A
+    // page that returns on a click has run every step up to that click.
+    bool runPage() {
+        std::size_t next = 0;
+        int frames = 0;
+        host.onFrame = [&] {
+            if (next < steps.size() && steps[next]()) ++next;
+            if (next == steps.size() || ++frames > kFrameLimit) hostWindowClosed();
+        };
+        bool returned = true;
+        try {
+            showControlSetup();
+        } catch (const WindowClosed&) {
+            returned = false;
+        }
+        host.onFrame = nullptr;
+        stepsDone = next == steps.size();
+        return returned;
+    }
+
+    // A left click on the item at column 3 of a row: one frame down, one up.
+    void click(int row) {
+        steps.push_back([row] {
+            hostMouseMoved(cellX(3) + 4, cellY(row) + 7);
+            hostMouseButtons(1);
+            return true;
+        });
+        steps.push_back([] {
+            hostMouseButtons(0);
+            return true;
+        });
+        idle(1);
+    }
+    void idle(int frames) {
+        steps.push_back([frames, n = 0]() mutable { return ++n >= frames; });
+    }
+    // Waits until the prompt is shown beside the item, then types.
+    void typeAtPrompt(KeyItem item, const std::function<void()>& typing) {
+        steps.push_back([item, typing] {
+            if (shownText(item.row, item.promptColumn, 17) != "Press desired key") return false;
+            typing();
+            return true;
+        });
+    }
+
+    std::vector<Step> steps;
+    bool stepsDone = false;
+};
+
+TEST_F(ControlSetup, DefaultsAreShownAndEachPromptStandsBesideItsItem) {
+    const struct {
+        KeyItem item;
+        std::string label;
+    } cases[] = {{kRotate, "Rotate gun: SPACE"}, {kTurbo, "Turbo: W"}, {kMagnets, "Magnets: D"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        resetProgram(host);
+        selectPages(1, 0);
+        std::string labelSeen, beforePrompt;
+        int pointerPixels = -1;
+        idle(2);
+        steps.push_back([&] {
+            labelSeen = shownText(c.item.row, 3, static_cast<int>(c.label.size()));
+            return true;
+        });
+        click(c.item.row);
+        typeAtPrompt(c.item, [&] {
+            beforePrompt = shownText(c.item.row, c.item.promptColumn - 8, 8);
+            pointerPixels = shownPixelsOf(9);
+            hostTypeCharacter(27);
+        });
+        click(kExitRow);
+        EXPECT_TRUE(runPage());
+        EXPECT_EQ(labelSeen, c.label);
+        EXPECT_EQ(beforePrompt, std::string(8, ' '));
+        EXPECT_EQ(pointerPixels, 0);  // no pointer while the prompt waits
+        EXPECT_EQ(controlKeys, kDefaultControlKeys);
+        steps.clear();
+    }
+}
+
+TEST_F(ControlSetup, OnlyAFreeAllowedKeyIsTaken) {
+    const auto chars = [](std::string typed) {
+        return [typed] {
+            for (char c : typed) hostTypeCharacter(static_cast<std::uint8_t>(c));
+        };
+    };
+    const struct {
+        const char* what;
+        KeyItem item;
+        std::function<void()> typing;
+        ControlKeys expected;
+    } cases[] = {
+        {"lower case becomes capital", kTurbo, chars("q"), {' ', 'Q', 'D'}},
+        {"a sign of the list", kTurbo, chars("\\"), {' ', '\\', 'D'}},
+        {"the turbo key is taken", kRotate, chars("W"), {' ', 'W', 'D'}},
+        {"its own key", kMagnets, chars("d"), {' ', 'W', 'D'}},
+        {"the space bar is taken", kTurbo, chars(" "), {' ', 'W', 'D'}},
+        {"F1 and an arrow are passed over",
+         kRotate,
+         [] {
+             hostTypeExtended(scan::F1);
+             hostTypeExtended(scan::Left);
+             hostTypeCharacter('5');
+         },
+         {'5', 'W', 'D'}},
+        {"signs off the list are passed over, Esc keeps the key",
+         kMagnets,
+         [] {
+             hostTypeCharacter('!');
+             hostTypeCharacter(130);  // e acute
+             hostTypeCharacter(27);
+             hostTypeCharacter('K');
+         },
+         {' ', 'W', 'D'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProgram(host);
+        selectPages(1, 0);
+        click(c.item.row);
+        typeAtPrompt(c.item, c.typing);
+        idle(3);
+        click(kExitRow);
+        EXPECT_TRUE(runPage());
+        EXPECT_EQ(controlKeys, c.expected);
+        // The menu shown last carries the keys as they now are.
+        EXPECT_EQ(shownText(kTurbo.row, 3, 8), "Turbo: " + controlKeyLabel(c.expected[1]));
+        steps.clear();
+    }
+}
+
+TEST_F(ControlSetup, ResetToDefaultsBringsBackSpaceWAndD) {
+    controlKeys = {'A', 'B', 'C'};
+    click(kResetRow);
+    idle(2);
+    click(kExitRow);
+    EXPECT_TRUE(runPage());
+    EXPECT_EQ(controlKeys, kDefaultControlKeys);
+    EXPECT_EQ(shownText(kRotate.row, 3, 17), "Rotate gun: SPACE");
+}
+
+TEST_F(ControlSetup, EscOnTheMenuDoesNotLeaveThePage) {
+    idle(2);
+    steps.push_back([] {
+        hostTypeCharacter(27);
+        return true;
+    });
+    idle(20);
+    EXPECT_FALSE(runPage());
+    EXPECT_TRUE(stepsDone);
+    EXPECT_EQ(controlKeys, kDefaultControlKeys);
+}
+
+}  // namespace
+}  // namespace veldrox
