@@ -18,6 +18,7 @@
 #include "play/items.h"
 #include "play/magnets.h"
 #include "play/walls.h"
+#include "screens/control_setup.h"
 #include "screens/menu.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
@@ -153,7 +154,8 @@ PauseChoice pauseScreen() {
             laser.clickArmed = 0;
             return PauseChoice::Resume;
         }
-        // The control set-up and the instructions open here once those pages exist.
+        if (choice == 1) showControlSetup();
+        // How to play opens here once the instructions exist.
         if (choice == 3) return PauseChoice::Quit;
     }
 }

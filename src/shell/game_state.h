@@ -24,7 +24,8 @@ struct GameState {
     i16 ballTarget = 0;
     i16 turboCount = 0;
     i16 magnetCount = 0;
-    i16 itemsOn = 1;
+    // Off until a normal game switches it on; a custom game keeps its own choice.
+    i16 itemsOn = 0;
     i16 mirrorSeconds = -1;
     i16 gunOrientation = kHorizontal;
     i16 soundOn = 1;

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "screens/custom_level.h"
 #include "screens/sound_effects.h"
 #include "screens/status_bar.h"
 #include "shell/delay_mouse.h"
@@ -135,7 +136,8 @@ void setUpLevel() {
     if (game.bonusLevel > 0) fillBonusLevelList(game.bonusLevel);
     if (game.customGame == 1) {
         game.level = 47;
-        // The custom-level page chooses the balls here once it exists.
+        showCustomLevel();
+        if (game.customCancelled == 1) return;
     }
     for (int i = 0; i < game.ballCount; ++i) {
         assignKindLooks(i);

@@ -8,6 +8,8 @@
 #include "play/block_table.h"
 #include "play/frame_loop.h"
 #include "play/gun_laser.h"
+#include "screens/control_setup.h"
+#include "screens/credits.h"
 #include "screens/menu.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"

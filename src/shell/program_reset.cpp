@@ -8,6 +8,7 @@
 #include "play/block_table.h"
 #include "play/frame_loop.h"
 #include "play/gun_laser.h"
+#include "screens/custom_level.h"
 #include "screens/menu.h"
 #include "screens/palette_effects.h"
 #include "screens/status_bar.h"
@@ -40,6 +41,7 @@ void resetProgram(Host& host) {
     resetIsolation();
     resetPopups();
     resetMenu();
+    resetCustomLevel();
     resetPaletteEffects();
     resetStatusBar();
     resetDataFile();
