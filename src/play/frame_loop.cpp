@@ -19,6 +19,7 @@
 #include "play/magnets.h"
 #include "play/walls.h"
 #include "screens/control_setup.h"
+#include "screens/instructions.h"
 #include "screens/menu.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
@@ -155,7 +156,7 @@ PauseChoice pauseScreen() {
             return PauseChoice::Resume;
         }
         if (choice == 1) showControlSetup();
-        // How to play opens here once the instructions exist.
+        if (choice == 2) showHowToPlay();
         if (choice == 3) return PauseChoice::Quit;
     }
 }

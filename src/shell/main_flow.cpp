@@ -10,6 +10,7 @@
 #include "play/gun_laser.h"
 #include "screens/control_setup.h"
 #include "screens/credits.h"
+#include "screens/instructions.h"
 #include "screens/menu.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
