@@ -1,0 +1,348 @@
+#include "play/multiplier.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "play/block_table.h"
+#include "play/items.h"
+#include "screens/sound_effects.h"
+#include "shell/sprites.h"
+#include "support/fresh_program.h"
+
+namespace veldrox {
+namespace {
+
+constexpr double kStartBonus = 3000;
+constexpr int kPlaced = 8, kCollected = 9, kVanished = 10, kHalfCollected = 14;
+constexpr int kHalfGlyph = 171;
+
+// Level 1 under way on the page drawn during play, the multiplier not shown yet.
+class MultiplierTest : public FreshProgram {
+  protected:
+    void SetUp() override {
+        FreshProgram::SetUp();
+        resetItems();
+        resetMultiplier();
+        selectPages(1, 0);
+        buildSprites();
+        clearPage();
+        clearBlockTable();
+        setPlayfield(FieldMode::Play);
+        game.level = 1;
+        game.itemsOn = 1;
+        game.levelStartBonus = kStartBonus;
+        game.bonus = kStartBonus - 10;
+        for (const int effect : {kPlaced, kCollected, kVanished, kHalfCollected}) {
+            playEffect(effect, 1);
+            host.takeNotes([&](const LoggedNote& n) { effectNotes[effect].push_back(n.note); });
+        }
+        silence();
+    }
+
+    // The clock moves on by whole ticks of 1/18.2 s, to the middle of a tick.
+    void advanceTicks(int ticks) {
+        const auto now = static_cast<long long>(std::floor(host.elapsed() * kTicksPerSecond));
+        host.sleepUntil((static_cast<double>(now + ticks) + 0.5) / kTicksPerSecond);
+    }
+    void silence() {
+        while (queuedNotes() > 0) advanceTicks(10);
+        host.takeNotes([](const LoggedNote&) {});
+    }
+    // The effects heard since the last call, in order; -1 for notes of no known effect.
+    std::vector<int> effectsHeard() {
+        std::vector<Note> notes;
+        host.takeNotes([&](const LoggedNote& n) { notes.push_back(n.note); });
+        std::vector<int> heard;
+        for (std::size_t i = 0; i < notes.size();) {
+            int found = -1;
+            for (const auto& [effect, tune] : effectNotes) {
+                if (i + tune.size() > notes.size()) continue;
+                bool same = true;
+                for (std::size_t k = 0; k < tune.size(); ++k)
+                    same = same && notes[i + k].hz == tune[k].hz &&
+                           notes[i + k].seconds == tune[k].seconds;
+                if (same) found = effect;
+            }
+            heard.push_back(found);
+            i += found < 0 ? 1 : effectNotes[found].size();
+        }
+        return heard;
+    }
+    void frame(int ticks) {
+        advanceTicks(ticks);
+        multiplierStep();
+    }
+    // Due to show up in the next step.
+    void dueNow() {
+        multiplierTimers.multiplierDelay = 5;
+        multiplierTimers.multiplierClock = 5;
+        multiplier.multiplierState = 0;
+    }
+    std::map<int, std::vector<Note>> effectNotes;
+};
+
+void putMultiplier(int x, int y, i16 value) {
+    multiplier.multiplierX = static_cast<i16>(x);
+    multiplier.multiplierY = static_cast<i16>(y);
+    multiplier.multiplierValue = multiplier.multiplierShown = value;
+    multiplier.multiplierState = 1;
+}
+
+bool rectangleIs(int x1, int y1, int x2, int y2, int attr) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (pixelAt(x, y) != attr) return false;
+    return true;
+}
+
+bool showsImage(int x, int y, const Image& image) {
+    for (int row = 0; row < image.height; ++row)
+        for (int col = 0; col < image.width; ++col)
+            if (pixelAt(x + col, y + row) != image.pixels[row * image.width + col]) return false;
+    return true;
+}
+
+bool clearOfWallsAndBorders(int x, int y) {
+    for (int b = 0; b <= kLastWallSlot; ++b)
+        if (blockOverlap(x, y, x + 10, y + 8, b) != kClear) return false;
+    return true;
+}
+
+TEST_F(MultiplierTest, ShowsUpOnceAfterTheRolledDelayAndExpiresAfterSixOrSevenSeconds) {
+    std::array<int, 2> lifetimes{};
+    for (const double seed : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(seed);
+        resetMultiplier();
+        multiplier = MultiplierState{};
+        clearPage();
+        // The laser never takes the multiplier, nor does it keep it from a place.
+        setBlockSlot(kLaserSlot, 1, 1, 517, 348, 1);
+        randomize(seed);
+        game.bonus = kStartBonus;
+        frame(1);  // the level has just begun: the delay is rolled
+        const int delay = multiplierTimers.multiplierDelay;
+        EXPECT_GE(delay, 5);
+        EXPECT_LE(delay, 14);
+        game.bonus = kStartBonus - 10;
+        silence();
+        int frames = 0;
+        while (multiplier.multiplierState == 0 && frames < 20) {
+            frame(20);  // a little over a second
+            ++frames;
+        }
+        // The first second is counted in the frame of the roll.
+        EXPECT_EQ(frames, delay - 1);
+        ASSERT_EQ(multiplier.multiplierState, 1);
+        EXPECT_EQ(effectsHeard(), std::vector<int>{kPlaced});
+        const int x = multiplier.multiplierX, y = multiplier.multiplierY;
+        EXPECT_GE(x, 2);
+        EXPECT_GE(y, 2);
+        EXPECT_LE(x + 10, 517);
+        EXPECT_LE(y + 8, 348);
+        EXPECT_TRUE(clearOfWallsAndBorders(x, y));
+        EXPECT_TRUE(showsImage(x, y, sprites.multiplierImages[multiplier.multiplierValue]));
+        // Its first second of life is counted in the frame it shows up.
+        const int secondsLeft = multiplierTimers.multiplierSeconds;
+        ASSERT_GE(secondsLeft, 5);
+        ASSERT_LE(secondsLeft, 6);
+        ++lifetimes[secondsLeft - 5];
+        int lived = 0;
+        while (multiplier.multiplierState == 1 && lived < 20) {
+            frame(20);
+            ++lived;
+        }
+        EXPECT_EQ(lived, secondsLeft + 1);
+        EXPECT_EQ(multiplier.multiplierState, -2);
+        EXPECT_EQ(effectsHeard(), std::vector<int>{kVanished});
+        EXPECT_TRUE(rectangleIs(x, y, x + 10, y + 8, 0));
+        for (int f = 0; f < 20; ++f) frame(20);
+        EXPECT_EQ(multiplier.multiplierState, -2);
+        EXPECT_TRUE(effectsHeard().empty());
+    }
+    EXPECT_GT(lifetimes[0], 0);
+    EXPECT_GT(lifetimes[1], 0);
+}
+
+TEST_F(MultiplierTest, PlacementAvoidsWallsOrGivesUpSilently) {
+    struct Case {
+        const char* name;
+        int holeLeft, holeTop, holeRight, holeBottom;  // no hole when holeRight < 0
+    };
+    const Case cases[] = {
+        {"walls around a hole", 200, 100, 229, 129},
+        {"no free place", 0, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearBlockTable();
+        setPlayfield(FieldMode::Play);
+        if (c.holeRight < 0) {
+            setBlockSlot(4, 1, 1, 517, 348, 1);
+        } else {
+            setBlockSlot(4, 1, 1, 517, c.holeTop - 1, 1);
+            setBlockSlot(5, 1, c.holeBottom + 1, 517, 348, 1);
+            setBlockSlot(6, 1, c.holeTop, c.holeLeft - 1, c.holeBottom, 1);
+            setBlockSlot(7, c.holeRight + 1, c.holeTop, 517, c.holeBottom, 1);
+        }
+        randomize(5);
+        silence();
+        dueNow();
+        frame(1);
+        if (c.holeRight < 0) {
+            EXPECT_EQ(multiplier.multiplierState, 0);
+            EXPECT_TRUE(effectsHeard().empty());
+            frame(20);
+            EXPECT_EQ(multiplier.multiplierState, 0);
+            continue;
+        }
+        ASSERT_EQ(multiplier.multiplierState, 1);
+        EXPECT_GE(multiplier.multiplierX, c.holeLeft);
+        EXPECT_GE(multiplier.multiplierY, c.holeTop);
+        EXPECT_LE(multiplier.multiplierX + 10, c.holeRight);
+        EXPECT_LE(multiplier.multiplierY + 8, c.holeBottom);
+    }
+}
+
+TEST_F(MultiplierTest, NumberCyclesWithThePeriodOfTheMotionEffect) {
+    struct Case {
+        const char* name;
+        i16 fast, slow, paused;
+        int ticksShort, ticksDue;  // just under and just over the period
+    };
+    const Case cases[] = {
+        {"normal", 0, 0, 0, 4, 5},
+        {"fast", 1, 0, 0, 1, 2},
+        {"slow", 0, 1, 0, 18, 19},
+        {"paused", 0, 0, 1, 4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        motion.fastMotion = c.fast;
+        motion.slowMotion = c.slow;
+        motion.ballsPaused = c.paused;
+        std::vector<int> values;
+        drawMultiplier(100, 100);  // in step with the cycle
+        values.push_back(multiplier.multiplierValue);
+        for (int i = 0; i < 5; ++i) {
+            advanceTicks(c.ticksShort);
+            fillBox(90, 90, 120, 120, 5);
+            drawMultiplier(100, 100);
+            EXPECT_EQ(multiplier.multiplierValue, values.back());
+            advanceTicks(c.ticksDue - c.ticksShort);
+            fillBox(90, 90, 120, 120, 5);
+            drawMultiplier(100, 100);
+            values.push_back(multiplier.multiplierValue);
+            EXPECT_TRUE(showsImage(100, 100, sprites.multiplierImages[values.back()]));
+            EXPECT_EQ(pixelAt(111, 100), 5);
+        }
+        for (std::size_t i = 1; i < values.size(); ++i)
+            EXPECT_EQ(values[i], values[i - 1] % 4 + 1) << i;
+    }
+}
+
+TEST_F(MultiplierTest, CollectionKeepsTheNumberLastShownAndShowsItOnTheStatusBar) {
+    struct Case {
+        i16 shown;
+        int effect;
+        int glyph;
+    };
+    const Case cases[] = {
+        {1, kHalfCollected, kHalfGlyph},
+        {2, kCollected, '2'},
+        {3, kCollected, '3'},
+        {4, kCollected, '4'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        silence();
+        clearPage();
+        putMultiplier(300, 200, c.shown);
+        // The number moved on in the frame of the collection.
+        multiplier.multiplierValue = static_cast<i16>(c.shown % 4 + 1);
+        fillBox(300, 200, 310, 208, 5);
+        collectMultiplier();
+        EXPECT_EQ(multiplier.multiplierValue, c.shown);
+        EXPECT_EQ(multiplier.multiplierState, -1);
+        EXPECT_EQ(effectsHeard(), std::vector<int>{c.effect});
+        EXPECT_TRUE(rectangleIs(300, 200, 310, 208, 0));
+        EXPECT_EQ(charAt(17, 66), 'x');
+        EXPECT_EQ(charAt(17, 67), c.glyph);
+    }
+}
+
+TEST_F(MultiplierTest, WallTakesItWhenItCoversOnePixelOfItOnTheField) {
+    // The multiplier at (300, 200)-(310, 208).
+    struct Case {
+        const char* name;
+        i16 state;
+        int x1, y1, x2, y2;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"its last pixel", 1, 310, 208, 400, 300, true},
+        {"one pixel short", 1, 311, 208, 400, 300, false},
+        {"its first pixel", 1, 200, 100, 300, 200, true},
+        {"one row above it", 1, 200, 100, 300, 199, false},
+        {"expired", -2, 200, 100, 400, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearBlockTable();
+        setPlayfield(FieldMode::Play);
+        silence();
+        putMultiplier(300, 200, 3);
+        multiplier.multiplierState = c.state;
+        addWall(c.x1, c.y1, c.x2, c.y2, 0);
+        EXPECT_EQ(multiplier.multiplierState, c.taken ? -1 : c.state);
+        EXPECT_EQ(effectsHeard(), c.taken ? std::vector<int>{kCollected} : std::vector<int>{});
+    }
+}
+
+TEST_F(MultiplierTest, OneWallTakesItemsAndTheMultiplierTogether) {
+    putMultiplier(300, 200, 4);
+    items.kind[0] = FastMotion;
+    items.x[0] = 320;
+    items.y[0] = 200;
+    items.width[0] = 10;
+    items.height[0] = 9;
+    items.itemCount = 1;
+    EXPECT_TRUE(collectUnderWall(305, 150, 325, 250));
+    EXPECT_EQ(multiplier.multiplierState, -1);
+    EXPECT_EQ(items.kind[0], NoItem);
+    EXPECT_FALSE(collectUnderWall(305, 150, 325, 250));
+}
+
+TEST_F(MultiplierTest, NeverShowsUpInABonusLevelWithItemsOffOrOnceMarkedCollected) {
+    struct Case {
+        const char* name;
+        i16 bonusLevel, itemsOn, state;
+    };
+    const Case cases[] = {
+        {"bonus level", 1, 1, 0},
+        {"items switched off", 0, 0, 0},
+        {"cheat key before it showed up", 0, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetMultiplier();
+        game.bonusLevel = c.bonusLevel;
+        game.itemsOn = c.itemsOn;
+        multiplier.multiplierState = c.state;
+        game.bonus = kStartBonus;
+        frame(1);
+        game.bonus = kStartBonus - 10;
+        for (int f = 0; f < 20; ++f) frame(20);
+        EXPECT_EQ(multiplier.multiplierState, c.state);
+        EXPECT_TRUE(effectsHeard().empty());
+    }
+}
+
+}  // namespace
+}  // namespace veldrox
