@@ -17,6 +17,7 @@
 #include "play/gun_laser.h"
 #include "play/items.h"
 #include "play/magnets.h"
+#include "play/multiplier.h"
 #include "play/walls.h"
 #include "screens/control_setup.h"
 #include "screens/instructions.h"
@@ -307,6 +308,9 @@ LevelOutcome playLevel() {
         if (laser.laserOn == 1) playEffect(magnets.turboArmed == 1 ? -2 : -1, 0);
         eraseBalls();
         laserContactTest();
+        eraseItems();
+        multiplierStep();
+        itemStep();
         growLaser();
         drawLaser();
         captureUnderGun();

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
+#include "play/items.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
 #include "screens/text_cells.h"
@@ -348,13 +349,6 @@ void showMotion(bool full) {
     }
 }
 
-// The animated icon belongs to the items' drawMirrorSprite; until that exists the
-// icon shows its first frame, standing still.
-void drawMirrorIcon(int x, int y) {
-    fillBox(x, y, x + 5, y + 6, 0);
-    putImage(x, y, sprites.mirrorFrames[0], PutMode::Or);
-}
-
 void showMirror() {
     const float now = seconds();
     if (isDue(now, motion.mirrorTickTime, kCountdownSeconds)) {
@@ -362,7 +356,7 @@ void showMirror() {
         motion.mirrorTickTime = now;
     }
     if (game.mirrorSeconds >= 0) {
-        drawMirrorIcon(kIconX, kMirrorIconY);
+        drawMirrorSprite(kIconX, kMirrorIconY);
         printSeconds(kMirrorRow, game.mirrorSeconds);
     } else {
         fillBox(kIconX, kMirrorIconY, kMirrorBoxRight, kMirrorBoxBottom, 0);

@@ -49,7 +49,7 @@ struct MotionState {
     float mirrorTickTime = 0;
     float mirrorDriftTime = 0;
     // The colour levels the Mirror drifts, red, green, blue.
-    std::array<int, 3> mirrorLevels = {40, 5, 8};
+    std::array<int, 3> mirrorLevels = {0, 0, 0};
 };
 inline MotionState motion;
 

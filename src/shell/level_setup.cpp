@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "play/items.h"
 #include "screens/custom_level.h"
 #include "screens/sound_effects.h"
 #include "screens/status_bar.h"
@@ -81,7 +82,7 @@ void newLevelReset() {
     game.levelStartBonus = (game.level - 1) * 100 + 3000;
     game.bonus = game.levelStartBonus;
     field.filledPercent = 0;
-    // The item wave's slots are emptied here once items exist.
+    clearItemSlots();
     balls.swarmTag.fill(SwarmTag::None);
     clearBlockTable();
     clearPopups();

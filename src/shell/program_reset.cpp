@@ -8,6 +8,8 @@
 #include "play/block_table.h"
 #include "play/frame_loop.h"
 #include "play/gun_laser.h"
+#include "play/items.h"
+#include "play/multiplier.h"
 #include "screens/custom_level.h"
 #include "screens/menu.h"
 #include "screens/palette_effects.h"
@@ -42,6 +44,8 @@ void resetProgram(Host& host) {
     resetPopups();
     resetMenu();
     resetCustomLevel();
+    resetItems();
+    resetMultiplier();
     resetPaletteEffects();
     resetStatusBar();
     resetDataFile();
