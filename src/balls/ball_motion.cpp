@@ -5,6 +5,7 @@
 
 #include "balls/ball_kinds.h"
 #include "balls/ball_table.h"
+#include "balls/special_kinds.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
@@ -255,19 +256,19 @@ void moveAndBounce(int g, BallTurn& turn) {
     redrawSpeedsAfterMagnet(g);
     turn.contactX = moveAlong(alongX(), g);
     turn.contactY = moveAlong(alongY(), g);
-    // Teleporting partners (special kinds), only when turn.magnetAxis is 0.
-    // Deceptive turn (special kinds).
-    // Queen lookup (special kinds).
-    // Queen rules, in the queen's own turn (special kinds).
-    // Drone rules, for a Swarm ball other than the queen (special kinds).
+    sendTeleportingPartners(turn);  // only when turn.magnetAxis is 0
+    turnDeceptive(g, turn);
+    lookUpQueen();
+    applyQueenRules(g, turn);  // in the queen's own turn
+    applyDroneRules(g, turn);  // for a Swarm ball other than the queen
     bounce(g, turn);
-    // Swarm follow (special kinds).
-    // Bug steering (special kinds).
-    // Teleport after a contact (special kinds).
-    // Homing (special kinds), only when turn.magnetAxis is 0.
+    followLinkedSwarm(g, turn);
+    steerBug(g);
+    teleportAfterContact(g, turn);
+    steerHoming(g, turn);  // only when turn.magnetAxis is 0
     limitSpeed(g, turn);
     keepMinimumSpeed(g, turn);
-    // Nuke gravity (special kinds), whatever turn.magnetAxis is.
+    pullNukeDown(g);  // whatever turn.magnetAxis is
 }
 
 void takeTurn(int g) {
@@ -278,7 +279,7 @@ void takeTurn(int g) {
         lookUpSpeedRange(balls.kind[g]);
         if (motion.ballsPaused == 0) moveAndBounce(g, turn);
     }
-    // Bloated rules (special kinds), for paused and Removed balls too.
+    applyBloatedRules(g, turn);  // for paused and Removed balls too
 }
 
 bool isDue(float now, float since) {
@@ -361,7 +362,7 @@ void drawMagnets(int erase) {
 }
 
 void stepBalls() {
-    // Ghost pulse (special kinds).
+    pulseGhost();
     // The level has just begun while its bonus is untouched: the queen may be rewarded again.
     if (game.bonus == game.levelStartBonus) specialKinds.queenRewarded = 0;
     countMagnetDown();
@@ -370,11 +371,12 @@ void stepBalls() {
     // (drawMagnetOutline, with the magnets' arming).
     placeMagnetImages();
     if (magnets.magnetState >= 1) drawMagnets(0);
-    // Nuke explosions (special kinds), also while the balls are paused.
+    explodeNukes();  // also while the balls are paused
+    findQueen();
     // Halves split off during the loop get their first turn in the next frame.
     const int inPlay = game.ballCount;
     for (int g = 0; g < inPlay; ++g) takeTurn(g);
-    // The queen's reward check (special kinds), also while the balls are paused.
+    rewardIsolatedQueen();  // also while the balls are paused
     ballEngine.previousMagnetState = magnets.magnetState;
 }
 

@@ -46,6 +46,8 @@ struct SpecialKindState {
     i16 ghostLevel = 0;
     float ghostCycleStart = 0;
     i16 queenRewarded = 0;
+    // The Swarm queen of the current frame's turns, -1 when no Swarm ball is in play.
+    i16 queenSlot = -1;
 };
 inline SpecialKindState specialKinds;
 
