@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "play/magnets.h"
 #include "shell/sprites.h"
 
 namespace veldrox {
@@ -367,8 +368,8 @@ void stepBalls() {
     if (game.bonus == game.levelStartBonus) specialKinds.queenRewarded = 0;
     countMagnetDown();
     endMagnetWhenDone();
-    // Magnet preview: while a magnet is armed (-1), its field's outline in attribute 8
-    // (drawMagnetOutline, with the magnets' arming).
+    // While a magnet is armed its field shows as an outline.
+    if (magnets.magnetState == -1) drawMagnetOutline(8);
     placeMagnetImages();
     if (magnets.magnetState >= 1) drawMagnets(0);
     explodeNukes();  // also while the balls are paused

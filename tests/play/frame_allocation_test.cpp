@@ -42,7 +42,8 @@ TEST_F(FrameAllocation, AThousandFramesWithBallsAndALaserAllocateNothing) {
     EXPECT_THROW(playLevel(), WindowClosed);
     EXPECT_EQ(after - before, 0);
     EXPECT_GT(laserFrames, 100);
-    EXPECT_EQ(game.ballCount, game.ballTarget);
+    // Every ball was released; a split Bloated ball adds halves beyond the target.
+    EXPECT_GE(game.ballCount, game.ballTarget);
 }
 
 }  // namespace
