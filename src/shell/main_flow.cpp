@@ -62,8 +62,15 @@ int menuPasses() {
             case SoundItem:
                 game.soundOn = game.soundOn == 0 ? 1 : 0;
                 break;
-            // The control set-up, the instructions and the credits open here once
-            // those pages exist; until then the menu comes back.
+            case ControlSetup:
+                showControlSetup();
+                break;
+            case Instructions:
+                showInstructions();
+                break;
+            case Credits:
+                showCredits();
+                break;
             default:
                 break;
         }
