@@ -85,5 +85,19 @@ TEST(Scenario, AFilledLevelIsTalliedAndLeadsToTheNext) {
     EXPECT_TRUE(contains(run.output, "Click to continue..."));
 }
 
+TEST(Scenario, TheMainMenuOpensEachOfItsPages) {
+    const auto run = runScenarioFile("menu_pages.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "text 01|INSTRUCTIONS "));
+    EXPECT_TRUE(contains(run.output, "text 01|HOW TO PLAY "));
+    EXPECT_TRUE(contains(run.output, "text 01|CONTROL SETUP "));
+    EXPECT_TRUE(contains(run.output, "Rotate gun: SPACE"));
+    EXPECT_TRUE(contains(run.output, "Pellam Vorstrand"));
+    // Back at the main menu after the credits.
+    const auto rows = outputLines(run.output, "text 03|");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(contains(rows.back(), "START GAME"));
+}
+
 }  // namespace
 }  // namespace veldrox
