@@ -99,5 +99,11 @@ TEST(Scenario, TheMainMenuOpensEachOfItsPages) {
     EXPECT_TRUE(contains(rows.back(), "START GAME"));
 }
 
+TEST(Scenario, ACustomGameTakesTheChosenBallsAtLevelFortySeven) {
+    const auto run = runScenarioFile("custom_game.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "TOTAL BALLS: 3 / 100"));
+}
+
 }  // namespace
 }  // namespace veldrox
