@@ -5,7 +5,7 @@
 
 #include "balls/ball_kinds.h"
 #include "balls/ball_table.h"
-#include "balls/special_kinds.h"
+#include "balls/kind_rules.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "play/block_table.h"

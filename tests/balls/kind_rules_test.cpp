@@ -1,4 +1,4 @@
-#include "balls/special_kinds.h"
+#include "balls/kind_rules.h"
 
 #include <gtest/gtest.h>
 
