@@ -14,13 +14,12 @@
 #include "screens/text_cells.h"
 #include "shell/data_file.h"
 #include "support/fresh_program.h"
+#include "support/page_script.h"
 
 namespace veldrox {
 namespace {
 
-// A step runs on each frame until it answers true; the next one starts on the
-// frame after.
-using Step = std::function<bool()>;
+using Step = PageStep;
 constexpr int kFrameLimit = 3000;
 
 struct KeyItem {
@@ -29,15 +28,6 @@ struct KeyItem {
 };
 constexpr KeyItem kRotate{3, 28}, kTurbo{5, 19}, kMagnets{7, 21};
 constexpr int kResetRow = 9, kExitRow = 12;
-
-std::string shownText(int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-        const int code = glyphOnPage(shownPage(), row, c);
-        text.push_back(code < 0 ? '?' : static_cast<char>(code));
-    }
-    return text;
-}
 
 int shownPixelsOf(int attr) {
     int count = 0;
@@ -57,21 +47,7 @@ class ControlSetup : public FreshProgram {
     // the steps ran out (or the frame limit came) and the window was closed. A
     // page that returns on a click has run every step up to that click.
     bool runPage() {
-        std::size_t next = 0;
-        int frames = 0;
-        host.onFrame = [&] {
-            if (next < steps.size() && steps[next]()) ++next;
-            if (next == steps.size() || ++frames > kFrameLimit) hostWindowClosed();
-        };
-        bool returned = true;
-        try {
-            showControlSetup();
-        } catch (const WindowClosed&) {
-            returned = false;
-        }
-        host.onFrame = nullptr;
-        stepsDone = next == steps.size();
-        return returned;
+        return runPageUnderSteps(host, steps, showControlSetup, stepsDone, kFrameLimit);
     }
 
     // A left click on the item at column 3 of a row: one frame down, one up.

@@ -15,13 +15,12 @@
 #include "shell/game_state.h"
 #include "shell/level_setup.h"
 #include "support/fresh_program.h"
+#include "support/page_script.h"
 
 namespace veldrox {
 namespace {
 
-// A step runs on each frame until it answers true; the next one starts on the
-// frame after.
-using Step = std::function<bool()>;
+using Step = PageStep;
 constexpr int kFrameLimit = 3000;
 constexpr int kLeft = 1, kRight = 2;
 
@@ -33,15 +32,6 @@ Cell countCell(int kind) {
 }
 constexpr Cell kUnlimitedLives{23, 3}, kUnlimitedStock{23, 5}, kItems{23, 7}, kClearAll{3, 21},
     kStartGame{23, 13}, kExit{3, 24};
-
-std::string shownText(int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-        const int code = glyphOnPage(shownPage(), row, c);
-        text.push_back(code < 0 ? '?' : static_cast<char>(code));
-    }
-    return text;
-}
 
 class CustomLevel : public FreshProgram {
   protected:
@@ -61,21 +51,7 @@ class CustomLevel : public FreshProgram {
     // the steps ran out (or the frame limit came) and the window was closed. A
     // page that returns on a click has run every step up to that click.
     bool runPage() {
-        std::size_t next = 0;
-        int frames = 0;
-        host.onFrame = [&] {
-            if (next < steps.size() && steps[next]()) ++next;
-            if (next == steps.size() || ++frames > kFrameLimit) hostWindowClosed();
-        };
-        bool returned = true;
-        try {
-            showCustomLevel();
-        } catch (const WindowClosed&) {
-            returned = false;
-        }
-        host.onFrame = nullptr;
-        stepsDone = next == steps.size();
-        return returned;
+        return runPageUnderSteps(host, steps, showCustomLevel, stepsDone, kFrameLimit);
     }
 
     void press(Cell cell, int buttons) {
