@@ -36,6 +36,7 @@ constexpr std::array<std::string_view, kHighScoreCount> kBuiltInNames = {
 
 struct DataFileState {
     bool notKeptReported = false;
+    bool loaded = false;
 };
 DataFileState dataFile;
 
@@ -198,6 +199,11 @@ void loadDataFile() {
         const int line = kFirstKeyLine + k;
         controlKeys[k] = line < count ? keyFromLine(lines[line], k) : kDefaultControlKeys[k];
     }
+    dataFile.loaded = true;
+}
+
+bool dataFileLoaded() {
+    return dataFile.loaded;
 }
 
 void saveDataFile() {

@@ -31,6 +31,8 @@ inline ControlKeys controlKeys = kDefaultControlKeys;
 bool fileExists(const std::string& name);
 // Reads the table, the sound setting and the keys from the data file.
 void loadDataFile();
+// True once loadDataFile has run: the table in memory is then the player's own.
+bool dataFileLoaded();
 // Writes them, replacing the file on disk in one step.
 void saveDataFile();
 // The default table with the built-in names in a random order, the default

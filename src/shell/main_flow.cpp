@@ -103,10 +103,11 @@ void levelLoop() {
 
 void startUp() {
     delay(0);
-    mouseCall(0);
+    // The mouse needs no routine of its own here: the driver is reached directly.
     randomize(seconds());
     selectPages(1, 0);
     clearPage();
+    mouseCall(0);
     mouseCall(3);
     game.soundOn = 1;
     if (!fileExists(kDataFileName)) writeDefaultDataFile();
@@ -150,8 +151,9 @@ int runProgram() {
         }
         programEnd();
     } catch (const WindowClosed&) {
-        // Closing the window ends the program as EXIT does.
-        saveDataFile();
+        // Closing the window ends the program as EXIT does; closed before the file
+        // was read, the table in memory is not the player's and the file stays.
+        if (dataFileLoaded()) saveDataFile();
     }
     return 0;
 }

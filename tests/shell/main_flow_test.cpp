@@ -123,5 +123,16 @@ TEST_F(MainFlow, ClosingTheWindowSavesTheDataFile) {
     EXPECT_NE(dataFile().find("\r\n 0 \r\n"), std::string::npos);
 }
 
+TEST_F(MainFlow, ClosingTheWindowBeforeTheFileIsReadLeavesItAsItWas) {
+    std::string kept;
+    for (int i = 0; i < 10; ++i) kept += std::to_string(5000 - i) + " 3 Someone\r\n";
+    kept += " 0 \r\nR\r\nT\r\nM\r\n";
+    std::ofstream("VELDROX.DAT", std::ios::binary) << kept;
+    // The first frame passes while the delay is calibrated, before the file is read.
+    host.onFrame = [] { hostWindowClosed(); };
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(dataFile(), kept);
+}
+
 }  // namespace
 }  // namespace veldrox
