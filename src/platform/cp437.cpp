@@ -60,4 +60,24 @@ std::string cp437ToUtf8(std::uint8_t code) {
     return out;
 }
 
+std::int32_t nextCodePoint(std::string_view text, std::size_t& pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+    if (length == 0) {
+        pos += 1;
+        return -1;
+    }
+    std::int32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    int i = 1;
+    for (; i < length && pos + i < text.size() && (byte(pos + i) & 0xC0) == 0x80; ++i)
+        c = c << 6 | (byte(pos + i) & 0x3F);
+    pos += i;
+    return i == length ? c : -1;
+}
+
 }  // namespace veldrox

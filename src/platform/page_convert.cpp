@@ -56,7 +56,30 @@ void mixRows(const std::uint32_t* a, const std::uint32_t* b, int weightOfB, std:
     }
 }
 
+// The page pixel under `offset` output pixels into a picture `size` pixels long,
+// held to the picture's ends.
+int pagePixelAt(int offset, int size, int pagePixels) {
+    if (offset < 0 || size <= 0) return 0;
+    return std::min(static_cast<int>(static_cast<long long>(offset) * pagePixels / size),
+                    pagePixels - 1);
+}
+
 }  // namespace
+
+PictureArea pictureArea(int outputWidth, int outputHeight) {
+    int width = outputWidth;
+    int height = outputWidth * 3 / 4;
+    if (height > outputHeight) {
+        height = outputHeight;
+        width = outputHeight * 4 / 3;
+    }
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY) {
+    return {pagePixelAt(outputX - area.x, area.width, kScreenWidth),
+            pagePixelAt(outputY - area.y, area.height, kScreenHeight)};
+}
 
 PixelColours argbColours(const AttributeColours& colours) {
     PixelColours argb{};

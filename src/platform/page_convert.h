@@ -13,6 +13,20 @@ namespace veldrox {
 // whatever their order, so that colours can be mixed lane by lane.
 using PixelColours = std::array<std::uint32_t, 16>;
 
+// Where the 4:3 picture lies, centred, in an output of the given size; the rest is bars.
+struct PictureArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PictureArea&, const PictureArea&) = default;
+};
+PictureArea pictureArea(int outputWidth, int outputHeight);
+
+// The screen pixel under a point of the output, held to the picture's edges.
+struct ScreenPoint {
+    int x = 0, y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY);
+
 // The colours as opaque 0xAARRGGBB pixels.
 PixelColours argbColours(const AttributeColours& colours);
 

@@ -9,158 +9,56 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/cp437.h"
 #include "platform/input_events.h"
+#include "platform/key_translation.h"
 #include "platform/page_convert.h"
 
 namespace veldrox {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Characters typed as text, in code page 437
-
-// A typed code point as its code page 437 code; 0 when the code page lacks it.
-std::uint8_t cp437Code(char32_t c) {
-    // Some keyboards type a look-alike of a letter the code page has: Greek beta for
-    // the sharp s (225), Greek mu for the micro sign (230), the ohm sign for omega (234).
-    if (c == U'\u03B2') c = U'\u00DF';
-    if (c == U'\u03BC') c = U'\u00B5';
-    if (c == U'\u2126') c = U'\u03A9';
-    const int code = unicodeToCp437(c);
-    return code < 0 ? 0 : static_cast<std::uint8_t>(code);
-}
-
-// Calls `typed` with each code point of UTF-8 text; malformed sequences are skipped.
-template <typename Typed>
-void forEachCodePoint(const char* text, Typed typed) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s != 0) {
-        const int length = *s < 0x80           ? 1
-                           : (*s >> 5) == 0x6  ? 2
-                           : (*s >> 4) == 0xE  ? 3
-                           : (*s >> 3) == 0x1E ? 4
-                                               : 0;
-        if (length == 0) {
-            ++s;
-            continue;
-        }
-        char32_t c = length == 1 ? *s : *s & (0x7F >> length);
-        int i = 1;
-        for (; i < length && (s[i] & 0xC0) == 0x80; ++i) c = c << 6 | (s[i] & 0x3F);
-        if (i == length) typed(c);
-        s += i;
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Keys
 
-// The PC keyboard's (set 1) scan code of each SDL scan code, which names a key by its
-// place on the keyboard; 0 for keys the PC keyboard lacks. Keys that the PC sends
-// behind an E0 prefix (arrows, the keypad's Enter, the right Ctrl) give their second byte.
-constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> kPcScanCodes = [] {
-    std::array<std::uint8_t, SDL_NUM_SCANCODES> pc{};
-    constexpr std::array<std::uint8_t, 26> letters = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    for (int i = 0; i < 26; ++i) pc[SDL_SCANCODE_A + i] = letters[i];
-    for (int i = 0; i < 10; ++i) pc[SDL_SCANCODE_1 + i] = static_cast<std::uint8_t>(0x02 + i);
-    for (int i = 0; i < 10; ++i) pc[SDL_SCANCODE_F1 + i] = static_cast<std::uint8_t>(0x3B + i);
-    pc[SDL_SCANCODE_F11] = 0x57;
-    pc[SDL_SCANCODE_F12] = 0x58;
-    pc[SDL_SCANCODE_ESCAPE] = 0x01;
-    pc[SDL_SCANCODE_MINUS] = 0x0C;
-    pc[SDL_SCANCODE_EQUALS] = 0x0D;
-    pc[SDL_SCANCODE_BACKSPACE] = 0x0E;
-    pc[SDL_SCANCODE_TAB] = 0x0F;
-    pc[SDL_SCANCODE_LEFTBRACKET] = 0x1A;
-    pc[SDL_SCANCODE_RIGHTBRACKET] = 0x1B;
-    pc[SDL_SCANCODE_RETURN] = 0x1C;
-    pc[SDL_SCANCODE_KP_ENTER] = 0x1C;
-    pc[SDL_SCANCODE_LCTRL] = 0x1D;
-    pc[SDL_SCANCODE_RCTRL] = 0x1D;
-    pc[SDL_SCANCODE_SEMICOLON] = 0x27;
-    pc[SDL_SCANCODE_APOSTROPHE] = 0x28;
-    pc[SDL_SCANCODE_GRAVE] = 0x29;
-    pc[SDL_SCANCODE_LSHIFT] = 0x2A;
-    pc[SDL_SCANCODE_BACKSLASH] = 0x2B;
-    pc[SDL_SCANCODE_NONUSHASH] = 0x2B;
-    pc[SDL_SCANCODE_COMMA] = 0x33;
-    pc[SDL_SCANCODE_PERIOD] = 0x34;
-    pc[SDL_SCANCODE_SLASH] = 0x35;
-    pc[SDL_SCANCODE_KP_DIVIDE] = 0x35;
-    pc[SDL_SCANCODE_RSHIFT] = 0x36;
-    pc[SDL_SCANCODE_KP_MULTIPLY] = 0x37;
-    pc[SDL_SCANCODE_PRINTSCREEN] = 0x37;
-    pc[SDL_SCANCODE_LALT] = 0x38;
-    pc[SDL_SCANCODE_RALT] = 0x38;
-    pc[SDL_SCANCODE_SPACE] = 0x39;
-    pc[SDL_SCANCODE_CAPSLOCK] = 0x3A;
-    pc[SDL_SCANCODE_NUMLOCKCLEAR] = 0x45;
-    pc[SDL_SCANCODE_SCROLLLOCK] = 0x46;
-    pc[SDL_SCANCODE_KP_7] = pc[SDL_SCANCODE_HOME] = 0x47;
-    pc[SDL_SCANCODE_KP_8] = pc[SDL_SCANCODE_UP] = 0x48;
-    pc[SDL_SCANCODE_KP_9] = pc[SDL_SCANCODE_PAGEUP] = 0x49;
-    pc[SDL_SCANCODE_KP_MINUS] = 0x4A;
-    pc[SDL_SCANCODE_KP_4] = pc[SDL_SCANCODE_LEFT] = 0x4B;
-    pc[SDL_SCANCODE_KP_5] = 0x4C;
-    pc[SDL_SCANCODE_KP_6] = pc[SDL_SCANCODE_RIGHT] = 0x4D;
-    pc[SDL_SCANCODE_KP_PLUS] = 0x4E;
-    pc[SDL_SCANCODE_KP_1] = pc[SDL_SCANCODE_END] = 0x4F;
-    pc[SDL_SCANCODE_KP_2] = pc[SDL_SCANCODE_DOWN] = 0x50;
-    pc[SDL_SCANCODE_KP_3] = pc[SDL_SCANCODE_PAGEDOWN] = 0x51;
-    pc[SDL_SCANCODE_KP_0] = pc[SDL_SCANCODE_INSERT] = 0x52;
-    pc[SDL_SCANCODE_KP_PERIOD] = pc[SDL_SCANCODE_DELETE] = 0x53;
-    pc[SDL_SCANCODE_NONUSBACKSLASH] = 0x56;
-    pc[SDL_SCANCODE_LGUI] = 0x5B;
-    pc[SDL_SCANCODE_RGUI] = 0x5C;
-    pc[SDL_SCANCODE_APPLICATION] = 0x5D;
-    return pc;
-}();
-
-// The scan code a key without a character types (CHR$(0) + code); 0 for other keys.
-// The keypad's digit keys move the cursor while Num Lock is off, as on the PC.
-std::uint8_t extendedScanCode(const SDL_Keysym& key) {
-    const SDL_Scancode code = key.scancode;
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return kPcScanCodes[code];
-    switch (code) {
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_HOME:
-        case SDL_SCANCODE_END:
-        case SDL_SCANCODE_PAGEUP:
-        case SDL_SCANCODE_PAGEDOWN:
-        case SDL_SCANCODE_INSERT:
-        case SDL_SCANCODE_DELETE:
-            return kPcScanCodes[code];
-        default:
-            break;
-    }
-    const bool keypadMovesCursor = (key.mod & KMOD_NUM) == 0;
-    const bool cursorKeypadKey =
-        (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0 && code != SDL_SCANCODE_KP_5) ||
-        code == SDL_SCANCODE_KP_PERIOD;
-    return keypadMovesCursor && cursorKeypadKey ? kPcScanCodes[code] : 0;
-}
-
-// The character of a key that has one but types no text; 0 for other keys.
-std::uint8_t controlCharacter(SDL_Scancode code) {
-    switch (code) {
-        case SDL_SCANCODE_ESCAPE:
-            return 27;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return 13;
-        case SDL_SCANCODE_BACKSPACE:
-            return 8;
-        case SDL_SCANCODE_TAB:
-            return 9;
-        default:
-            return 0;
-    }
-}
+// The key translation names keys by their USB HID usages, which SDL's scan codes are.
+static_assert(SDL_SCANCODE_A == usb::A && SDL_SCANCODE_Z == usb::Z &&
+              SDL_SCANCODE_1 == usb::Digit1 && SDL_SCANCODE_0 == usb::Digit0);
+static_assert(SDL_SCANCODE_RETURN == usb::Enter && SDL_SCANCODE_ESCAPE == usb::Escape &&
+              SDL_SCANCODE_BACKSPACE == usb::Backspace && SDL_SCANCODE_TAB == usb::Tab &&
+              SDL_SCANCODE_SPACE == usb::Space && SDL_SCANCODE_MINUS == usb::Minus &&
+              SDL_SCANCODE_EQUALS == usb::Equals && SDL_SCANCODE_LEFTBRACKET == usb::LeftBracket &&
+              SDL_SCANCODE_RIGHTBRACKET == usb::RightBracket &&
+              SDL_SCANCODE_BACKSLASH == usb::Backslash &&
+              SDL_SCANCODE_NONUSHASH == usb::NonUsHash &&
+              SDL_SCANCODE_SEMICOLON == usb::Semicolon &&
+              SDL_SCANCODE_APOSTROPHE == usb::Apostrophe && SDL_SCANCODE_GRAVE == usb::Grave &&
+              SDL_SCANCODE_COMMA == usb::Comma && SDL_SCANCODE_PERIOD == usb::Period &&
+              SDL_SCANCODE_SLASH == usb::Slash && SDL_SCANCODE_CAPSLOCK == usb::CapsLock);
+static_assert(SDL_SCANCODE_F1 == usb::F1 && SDL_SCANCODE_F10 == usb::F10 &&
+              SDL_SCANCODE_F11 == usb::F11 && SDL_SCANCODE_F12 == usb::F12);
+static_assert(SDL_SCANCODE_PRINTSCREEN == usb::PrintScreen &&
+              SDL_SCANCODE_SCROLLLOCK == usb::ScrollLock && SDL_SCANCODE_INSERT == usb::Insert &&
+              SDL_SCANCODE_HOME == usb::Home && SDL_SCANCODE_PAGEUP == usb::PageUp &&
+              SDL_SCANCODE_DELETE == usb::Delete && SDL_SCANCODE_END == usb::End &&
+              SDL_SCANCODE_PAGEDOWN == usb::PageDown && SDL_SCANCODE_RIGHT == usb::Right &&
+              SDL_SCANCODE_LEFT == usb::Left && SDL_SCANCODE_DOWN == usb::Down &&
+              SDL_SCANCODE_UP == usb::Up);
+static_assert(SDL_SCANCODE_NUMLOCKCLEAR == usb::NumLock &&
+              SDL_SCANCODE_KP_DIVIDE == usb::KeypadDivide &&
+              SDL_SCANCODE_KP_MULTIPLY == usb::KeypadMultiply &&
+              SDL_SCANCODE_KP_MINUS == usb::KeypadMinus &&
+              SDL_SCANCODE_KP_PLUS == usb::KeypadPlus &&
+              SDL_SCANCODE_KP_ENTER == usb::KeypadEnter && SDL_SCANCODE_KP_1 == usb::Keypad1 &&
+              SDL_SCANCODE_KP_2 == usb::Keypad2 && SDL_SCANCODE_KP_3 == usb::Keypad3 &&
+              SDL_SCANCODE_KP_4 == usb::Keypad4 && SDL_SCANCODE_KP_5 == usb::Keypad5 &&
+              SDL_SCANCODE_KP_6 == usb::Keypad6 && SDL_SCANCODE_KP_7 == usb::Keypad7 &&
+              SDL_SCANCODE_KP_8 == usb::Keypad8 && SDL_SCANCODE_KP_9 == usb::Keypad9 &&
+              SDL_SCANCODE_KP_0 == usb::Keypad0 && SDL_SCANCODE_KP_PERIOD == usb::KeypadPeriod);
+static_assert(SDL_SCANCODE_NONUSBACKSLASH == usb::NonUsBackslash &&
+              SDL_SCANCODE_APPLICATION == usb::Application && SDL_SCANCODE_LCTRL == usb::LeftCtrl &&
+              SDL_SCANCODE_LSHIFT == usb::LeftShift && SDL_SCANCODE_LALT == usb::LeftAlt &&
+              SDL_SCANCODE_LGUI == usb::LeftGui && SDL_SCANCODE_RCTRL == usb::RightCtrl &&
+              SDL_SCANCODE_RSHIFT == usb::RightShift && SDL_SCANCODE_RALT == usb::RightAlt &&
+              SDL_SCANCODE_RGUI == usb::RightGui);
 
 bool isEnterKey(SDL_Scancode code) {
     return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
@@ -175,15 +73,9 @@ int buttonBit(Uint8 button) {
 // ---------------------------------------------------------------------------
 // Picture geometry
 
-// The picture's 4:3 rectangle, centred in an output of w x h pixels; the rest is bars.
 SDL_Rect pictureRect(int w, int h) {
-    int pictureW = w;
-    int pictureH = w * 3 / 4;
-    if (pictureH > h) {
-        pictureH = h;
-        pictureW = h * 4 / 3;
-    }
-    return {(w - pictureW) / 2, (h - pictureH) / 2, pictureW, pictureH};
+    const PictureArea area = pictureArea(w, h);
+    return {area.x, area.y, area.width, area.height};
 }
 
 // The largest 4:3 window that fits comfortably (in 90 %) on the desktop's usable area.
@@ -443,9 +335,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
             handleKey(event.key);
             break;
         case SDL_TEXTINPUT:
-            forEachCodePoint(event.text.text, [](char32_t c) {
-                if (const std::uint8_t code = cp437Code(c)) hostTypeCharacter(code);
-            });
+            hostTypeText(event.text.text);
             break;
         case SDL_MOUSEMOTION:
             pointerAt(event.motion.x, event.motion.y);
@@ -497,16 +387,7 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& key) {
             return;
         }
     }
-    if (code < 0 || code >= SDL_NUM_SCANCODES) return;
-    if (const std::uint8_t pc = kPcScanCodes[code]) {
-        hostKeyboardByte(down ? pc : static_cast<std::uint8_t>(pc | 0x80));
-    }
-    if (!down) return;
-    if (const std::uint8_t c = controlCharacter(code)) {
-        hostTypeCharacter(c);
-    } else if (const std::uint8_t extended = extendedScanCode(key.keysym)) {
-        hostTypeExtended(extended);
-    }
+    hostKey(code, down, (key.keysym.mod & KMOD_NUM) != 0);
 }
 
 void SdlHost::handleButton(const SDL_MouseButtonEvent& button) {
@@ -532,13 +413,10 @@ void SdlHost::pointerAt(int windowX, int windowY) {
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-    const SDL_Rect picture = pictureRect(windowW, windowH);
-    if (picture.w <= 0 || picture.h <= 0) return;
-    const int x = (windowX - picture.x) * kScreenWidth / picture.w;
-    const int y = (windowY - picture.y) * kScreenHeight / picture.h;
-    const int heldX = windowX < picture.x ? 0 : std::min(x, kScreenWidth - 1);
-    const int heldY = windowY < picture.y ? 0 : std::min(y, kScreenHeight - 1);
-    hostMouseMoved(heldX, heldY);
+    const PictureArea picture = pictureArea(windowW, windowH);
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const ScreenPoint point = screenPointAt(picture, windowX, windowY);
+    hostMouseMoved(point.x, point.y);
 }
 
 }  // namespace

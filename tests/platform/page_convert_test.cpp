@@ -26,6 +26,28 @@ PixelColours distinctPixels() {
     return pixels;
 }
 
+TEST(PictureArea, KeepsFourToThreeWithBarsOnTheLongSide) {
+    EXPECT_EQ(pictureArea(1280, 960), (PictureArea{0, 0, 1280, 960}));
+    EXPECT_EQ(pictureArea(1600, 960), (PictureArea{160, 0, 1280, 960}));
+    EXPECT_EQ(pictureArea(1280, 1000), (PictureArea{0, 20, 1280, 960}));
+}
+
+TEST(ScreenPointAt, MapsThePictureOntoTheScreenAndHoldsTheBarsToItsEdges) {
+    const PictureArea area = pictureArea(1600, 960);  // bars 160 wide left and right
+    struct Case {
+        int windowX, windowY;
+        ScreenPoint screen;
+    };
+    const Case cases[] = {
+        {160, 0, {0, 0}},        {1439, 959, {639, 349}}, {161, 2, {0, 0}},
+        {162, 3, {1, 1}},        {800, 480, {320, 175}},  {0, 500, {0, 182}},
+        {1599, 500, {639, 182}}, {-50, -50, {0, 0}},      {5000, 5000, {639, 349}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(screenPointAt(area, c.windowX, c.windowY), c.screen)
+            << c.windowX << ", " << c.windowY;
+    }
+}
+
 TEST(ArgbColours, PacksEachAttributeOpaqueAsAlphaRedGreenBlue) {
     AttributeColours colours{};
     colours[9] = {0x12, 0x34, 0x56};

@@ -92,30 +92,10 @@ const std::map<std::string, std::pair<bool, int>>& namedKeys() {
 
 // Decodes UTF-8 into code page 437 codes; a character the code page lacks is an error.
 bool decodeText(const std::string& utf8, std::vector<int>& codes) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0;
-        int extra = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= utf8.size()) return false;
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        i += 1 + extra;
-        const int code = cp < 128 ? static_cast<int>(cp) : unicodeToCp437(cp);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::int32_t c = nextCodePoint(utf8, pos);
+        if (c < 0) return false;
+        const int code = c < 128 ? static_cast<int>(c) : unicodeToCp437(static_cast<char32_t>(c));
         if (code < 0) return false;
         codes.push_back(code);
     }
