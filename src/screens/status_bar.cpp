@@ -145,9 +145,12 @@ void printRow(int row, RowText& text) {
     printText(text.addBlanksToEdge(kLeftColumn).view(), true);
 }
 
-// Halves go to the even neighbour (the default rounding mode).
+// Halves go to the even neighbour (the default rounding mode). Held within int's
+// range, so that a runaway value (lives grown by a huge score) converts safely.
 int rounded(double value) {
-    return static_cast<int>(std::nearbyint(value));
+    if (std::isnan(value)) return 0;
+    constexpr double kLimit = 2e9;
+    return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
 }
 
 // A timed step is due once its interval has passed, or when the clock has gone
@@ -301,9 +304,10 @@ void printSeconds(int row, i16 secondsLeft) {
     printText(text.view(), true);
 }
 
-// Every ball in play moves at a speed of its kind's normal range again.
+// Every ball in play moves at a speed of its kind's normal range again. Slots from
+// ballCount on are not in play and draw no speeds.
 void restoreNormalSpeeds() {
-    for (int i = 0; i < kBallSlots; ++i) {
+    for (int i = 0; i < game.ballCount; ++i) {
         if (balls.kind[i] == Removed) continue;
         drawSpeedX(i);
         drawSpeedY(i);
@@ -375,7 +379,7 @@ int labelPercent(std::string_view label) {
     if (label.back() != '%') return 0;
     double value = 0;
     std::from_chars(label.data(), label.data() + label.size() - 1, value);
-    return rounded(std::clamp(value, 0.0, 100.0));
+    return std::clamp(rounded(value), 0, 100);
 }
 
 }  // namespace

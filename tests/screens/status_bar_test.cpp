@@ -181,9 +181,10 @@ TEST_F(StatusBar, EveryFiftyThousandPointsPassedGiveALife) {
     struct Case {
         double from, to, livesGained;
     };
+    // The last case's twenty thousand million lives are held at 99.
     const std::vector<Case> cases = {
         {49990, 50010, 1}, {99000, 151000, 2}, {49999, 50000, 1}, {50000, 50001, 0},
-        {0, 49999, 0},     {60000, 40000, 0},  {0, 250000, 5},
+        {0, 49999, 0},     {60000, 40000, 0},  {0, 250000, 5},    {0, 1e15, 96},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
@@ -255,8 +256,9 @@ TEST_F(StatusBar, PercentBarFillsWhatItsLabelSays) {
         int filledColumns;
     };
     const std::vector<Case> cases = {
-        {"35%", 24},  {" 35% ", 24}, {"35", 0},    {"", 0},     {"   ", 0},
-        {"150%", 70}, {"-5%", 0},    {"12.5%", 8}, {"0.5%", 0}, {"100%", 70},
+        {"35%", 24},  {" 35% ", 24}, {"35", 0},      {"", 0},     {"   ", 0},
+        {"150%", 70}, {"-5%", 0},    {"12.5%", 8},   {"0.5%", 0}, {"100%", 70},
+        {"nan%", 0},  {"inf%", 70},  {"1e300%", 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -401,6 +403,10 @@ TEST_F(StatusBar, MotionCountdownEndsTheEffectAndRestoresBallSpeeds) {
     balls.dx[0] = 1;
     balls.dy[0] = -1;
     balls.dx[1] = 7;
+    // Slot 2 lies beyond the balls in play.
+    game.ballCount = 2;
+    balls.kind[2] = Normal;
+    balls.dx[2] = 9;
     motion.slowMotion = 1;
     motion.motionSeconds = 2;
     motion.motionTickTime = seconds();
@@ -416,6 +422,7 @@ TEST_F(StatusBar, MotionCountdownEndsTheEffectAndRestoresBallSpeeds) {
     EXPECT_GE(balls.dy[0], -4);
     EXPECT_LE(balls.dy[0], -2);
     EXPECT_EQ(balls.dx[1], 7);
+    EXPECT_EQ(balls.dx[2], 9);
 }
 
 TEST_F(StatusBar, MotionRowIsBlankedOnEveryCallWithoutAnEffect) {
