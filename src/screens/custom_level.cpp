@@ -67,10 +67,13 @@ void changeCount(int kind, int change) {
     if (customBallTotal() > kBallSlots) count = static_cast<i16>(count - 1);
 }
 
+// Counts set from outside the page may add up to more than the table holds: the
+// list stops when the table is full.
 void fillBallList() {
     int slot = 0;
     for (int kind = 0; kind < kBallKinds; ++kind)
-        for (int n = 0; n < customCounts[kind]; ++n) balls.kind[slot++] = static_cast<i16>(kind);
+        for (int n = 0; n < customCounts[kind] && slot < kBallSlots; ++n)
+            balls.kind[slot++] = static_cast<i16>(kind);
     game.ballCount = static_cast<i16>(slot);
 }
 

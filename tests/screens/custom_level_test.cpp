@@ -193,6 +193,16 @@ TEST_F(CustomLevel, StartGameFillsTheBallListInKindOrder) {
     for (std::uint8_t pixel : drawingPage()) ASSERT_EQ(pixel, 0);  // the page is cleared
 }
 
+TEST_F(CustomLevel, CountsBeyondTheTableFillItAndStop) {
+    customCounts = {80, 0, 0, 0, 0, 0, 0, 0, 40};
+    click(kStartGame);
+    EXPECT_TRUE(runPage());
+    EXPECT_EQ(game.ballCount, kBallSlots);
+    EXPECT_EQ(balls.kind[79], Normal);
+    EXPECT_EQ(balls.kind[80], Homing);
+    EXPECT_EQ(balls.kind[kBallSlots - 1], Homing);
+}
+
 TEST_F(CustomLevel, ExitCancelsTheGameAndLeavesTheBallList) {
     customCounts = {4};
     game.ballCount = 7;
