@@ -392,10 +392,7 @@ void drawMirrorSprite(int x, int y) {
 }
 
 void mirrorDrift() {
-    const float now = seconds();
-    if (!(now >= motion.mirrorDriftTime + kMirrorDriftInterval || now < motion.mirrorDriftTime))
-        return;
-    motion.mirrorDriftTime = now;
+    if (!due(motion.mirrorDriftTime, kMirrorDriftInterval)) return;
     auto& [red, green, blue] = motion.mirrorLevels;
     for (int* level : {&red, &green, &blue}) *level += randomBelow(2) == 0 ? 1 : -1;
     red = std::min(red, kMirrorLevelMax);
