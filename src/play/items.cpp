@@ -28,6 +28,12 @@ constexpr std::array<KindLooks, kItemKinds> kKinds = {{
     {6, 7, 100, {1, 6}},   // Mirror
 }};
 
+// A kind outside the table (no wave ever makes one) reads the nearest row rather
+// than memory beyond the table.
+const KindLooks& looksOf(int kind) {
+    return kKinds[std::clamp(kind, 0, kItemKinds - 1)];
+}
+
 // One pass of the kind chain: a chance for each kind in turn, the first hit wins.
 struct KindChance {
     int kind, oneIn;
@@ -128,7 +134,7 @@ bool placeItem(int slot, const ItemSpeedRange& range) {
 
 void spawnItem(int slot) {
     const int kind = chooseItemKind();
-    const KindLooks& looks = kKinds[kind];
+    const KindLooks& looks = looksOf(kind);
     items.kind[slot] = static_cast<i16>(kind);
     items.width[slot] = looks.width;
     items.height[slot] = looks.height;
@@ -274,7 +280,7 @@ void startMotion(int secondsMore, i16 fast, i16 slow, i16 paused) {
 }  // namespace
 
 ItemSpeedRange itemSpeedRange(int kind) {
-    ItemSpeedRange range = kKinds[kind].speed;
+    ItemSpeedRange range = looksOf(kind).speed;
     if (motion.fastMotion == 1) {
         range.min *= kFastFactor;
         range.max *= kFastFactor;

@@ -156,7 +156,7 @@ TEST_F(ItemsTest, SpeedRangesFollowTheMotionEffect) {
         {TurboBoosterPack, 0, 0, 1, 4}, {MagnetPack, 0, 0, 2, 5},        {KeyOfLife, 0, 0, 3, 6},
         {Mirror, 0, 0, 1, 6},           {TurboBoosterPack, 1, 0, 3, 12}, {KeyOfLife, 1, 0, 9, 18},
         {TurboBoosterPack, 0, 1, 1, 1}, {MagnetPack, 0, 1, 1, 2},        {KeyOfLife, 0, 1, 1, 2},
-        {PauseItem, 0, 1, 1, 2},
+        {PauseItem, 0, 1, 1, 2},        {kItemKinds, 0, 0, 1, 6},        {-7, 0, 0, 1, 4},
     };
     for (const Case& c : cases) {
         motion.fastMotion = c.fast;
