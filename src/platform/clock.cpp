@@ -33,6 +33,10 @@ void resetClock() {
 
 float seconds() {
     notePoll();
+    return clockReading();
+}
+
+float clockReading() {
     return static_cast<float>(static_cast<double>(ticksToday()) / kTicksPerSecond);
 }
 

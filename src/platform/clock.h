@@ -5,6 +5,9 @@ namespace veldrox {
 inline constexpr double kTicksPerSecond = 18.2;
 // Seconds since midnight, in steps of one tick; back to 0 at midnight.
 float seconds();
+// What seconds() reads now, without counting as a poll: for looking on (the
+// simulator's state) from inside a frame.
+float clockReading();
 // The low byte of the tick counter.
 int tickCounterLow();
 

@@ -4,6 +4,7 @@
 // waits in real time.
 #include <array>
 #include <functional>
+#include <limits>
 
 #include "platform/host.h"
 #include "platform/note_schedule.h"
@@ -38,11 +39,26 @@ class HeadlessHost : public Host {
     static constexpr int kNoteLogSize = 4096;
     template <typename Visit>
     void takeNotes(Visit visit) {
-        for (; noteRead_ < noteWrite_; ++noteRead_) visit(noteLog_[noteRead_ % kNoteLogSize]);
+        takeNotesStartingBy(kNever, visit);
+    }
+    // The same, but only the notes that have begun to sound by now; the later ones
+    // wait for a later call.
+    template <typename Visit>
+    void takeNotesBegun(Visit visit) {
+        takeNotesStartingBy(startTimeOfDay_ + now_, visit);
     }
     long long notesLogged() const { return noteWrite_; }
 
   private:
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    // Notes start in the order they were queued, so the log is in order of start.
+    template <typename Visit>
+    void takeNotesStartingBy(double latestStart, Visit& visit) {
+        for (; noteRead_ < noteWrite_ && noteLog_[noteRead_ % kNoteLogSize].start <= latestStart;
+             ++noteRead_)
+            visit(noteLog_[noteRead_ % kNoteLogSize]);
+    }
+
     double startTimeOfDay_;
     double now_ = 0;
     const Page* presented_ = nullptr;

@@ -1,6 +1,10 @@
 // The simulator: its commands, its output and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
 #include "support/scenario.h"
 
 namespace veldrox {
@@ -58,6 +62,30 @@ TEST(Simulator, PrintsTextStateNotesAndWritesShots) {
     const std::string bmp = readFileBytes(run.directory + "/menu.bmp");
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(bmp.size(), 54u + 640 * 350 * 3);
+}
+
+// The start of each `note` line, in seconds since midnight.
+std::vector<double> noteStarts(const std::string& output) {
+    std::vector<double> starts;
+    for (const auto& line : outputLines(output, "note "))
+        starts.push_back(std::stod(line.substr(5)));
+    return starts;
+}
+
+TEST(Simulator, NotesPrintsTheNotesThatHaveBegunAndKeepsTheRestForLater) {
+    // At frame 101 the start-up tune, queued whole in the background, is still playing.
+    const auto early = runScenarioLines({"wait 100", "notes"});
+    const auto late = runScenarioLines({"wait 100", "notes", "wait 200", "notes"});
+    ASSERT_EQ(early.status, sim::Ok) << early.output;
+    ASSERT_EQ(late.status, sim::Ok) << late.output;
+    const double now = 43200.0 + 101 * kFrameSeconds;
+    const auto begun = noteStarts(early.output);
+    ASSERT_FALSE(begun.empty());
+    for (const double start : begun) EXPECT_LE(start, now + 1e-3);
+    const auto all = noteStarts(late.output);
+    ASSERT_GT(all.size(), begun.size()) << "the tune's last notes come with the later notes";
+    for (std::size_t i = 0; i < begun.size(); ++i) EXPECT_EQ(all[i], begun[i]);
+    EXPECT_GT(all[begun.size()], now);
 }
 
 TEST(Simulator, TypeSendsOneKeyAFrameAndTheEndClosesTheWindow) {

@@ -1,6 +1,5 @@
 #include "sim/simulator.h"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -333,14 +332,9 @@ class Simulation {
         }
     }
 
-    double clockSeconds() {
-        const double t = std::fmod(options_.startTime + host_.elapsed(), 86400.0);
-        return std::floor(t * kTicksPerSecond) / kTicksPerSecond;
-    }
-
     std::vector<std::pair<std::string, std::string>> stateValues() {
         char secondsText[32];
-        std::snprintf(secondsText, sizeof secondsText, "%.2f", clockSeconds());
+        std::snprintf(secondsText, sizeof secondsText, "%.2f", clockReading());
         return {
             {"frame", std::to_string(frameCount())},
             {"seconds", secondsText},
@@ -432,7 +426,7 @@ class Simulation {
     }
 
     void printNotes() {
-        host_.takeNotes([this](const LoggedNote& n) {
+        host_.takeNotesBegun([this](const LoggedNote& n) {
             char line[96];
             std::snprintf(line, sizeof line, "note %.3f %.0f %.0f", n.start, n.note.hz,
                           n.note.seconds * 1000.0);
