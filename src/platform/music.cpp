@@ -16,7 +16,6 @@ constexpr int kMaxOctave = 6;
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kLowestNote = 0;
 constexpr int kHighestNote = (kMaxOctave + 1) * kSemitonesPerOctave - 1;
-constexpr int kMaxNoteNumber = kHighestNote + 1;
 
 // C, C#, D ... B of octave 6; every lower octave halves them.
 constexpr std::array<double, kSemitonesPerOctave> kTopOctaveHz = {
@@ -132,9 +131,6 @@ class TuneReader {
             case 'P':
                 readRest();
                 break;
-            case 'N':
-                readNoteNumber();
-                break;
             default:
                 if (command >= 'A' && command <= 'G') readNote(command);
                 // Anything else is not part of the language and is skipped.
@@ -175,18 +171,6 @@ class TuneReader {
         }
         const int n = readNumberIn(state_.length, kMinLength, kMaxLength);
         emitNote(noteFrequency(state_.octave, semitone), readDottedSeconds(n));
-    }
-
-    void readNoteNumber() {
-        const int number = readNumber(-1);
-        if (number < 0) return;  // N without its number plays nothing
-        const double seconds = readDottedSeconds(state_.length);
-        if (number == 0) {
-            emitRest(seconds);
-            return;
-        }
-        const int index = std::min(number, kMaxNoteNumber) - 1;
-        emitNote(noteFrequency(index / kSemitonesPerOctave, index % kSemitonesPerOctave), seconds);
     }
 
     void readRest() {

@@ -5,7 +5,6 @@
 //   L n    default note length 1/n, 1-64
 //   O n    octave 0-6;  > and < one octave up or down, held within 0-6
 //   A-G    a note, then + or # (sharp) or - (flat), a length n (1-64) and dots
-//   N n    note number n (1-84, counted in semitones from C of octave 0), 0 a rest
 //   P n    a rest of length 1/n, dots allowed
 //   MN MS ML   sound 7/8, 3/4 or all of each note;  MB MF background / foreground
 //

@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"C..", 1.75 * len(4)}, LengthCase{"L8 C...", 1.875 * len(8)},
         LengthCase{"T240 C", len(4, 240)}, LengthCase{"T60 L8 C", len(8, 60)},
         LengthCase{"T32 C", len(4, 32)}, LengthCase{"P8", len(8)},
-        LengthCase{"P4..", 1.75 * len(4)}, LengthCase{"L2 P", len(2)}, LengthCase{"N30", len(4)},
-        LengthCase{"L2 N0.", 1.5 * len(2)}, LengthCase{"c 8", len(8)},
+        LengthCase{"P4..", 1.75 * len(4)}, LengthCase{"L2 P", len(2)}, LengthCase{"c 8", len(8)},
         LengthCase{"l 1 6 c", len(16)},
         // Missing numbers keep the current value; others are held.
         LengthCase{"T C", len(4)}, LengthCase{"L8 L C", len(8)}, LengthCase{"T999 C", len(4, 255)},
@@ -91,10 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Octave steps are held within 0-6.
                       PitchCase{"O6 > C", 4186}, PitchCase{"O0 < C", 65}, PitchCase{"O5 < A", 1760},
                       PitchCase{"O2 >>>>>>>> A", 7040}, PitchCase{"O9 A", 7040},
-                      PitchCase{"O A", 1760},
-                      // Note numbers count semitones from C of octave 0.
-                      PitchCase{"N1", 65}, PitchCase{"N34", 440}, PitchCase{"N84", 7902},
-                      PitchCase{"N999", 7902}, PitchCase{"N0", 0}, PitchCase{"P4", 0}));
+                      PitchCase{"O A", 1760}, PitchCase{"P4", 0}));
 
 struct SoundCase {
     const char* tune;
@@ -144,7 +140,8 @@ TEST(Music, ATuneGivesItsNotesAndRestsInOrder) {
 }
 
 TEST(Music, UnknownCharactersAreSkipped) {
-    const auto notes = parseFresh("XYZ!?9 C++ =;H");
+    // N (a note by number) is no command of the language either.
+    const auto notes = parseFresh("XYZ!?9 N30 N0 C++ =;H");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].hz, 1109);
     EXPECT_DOUBLE_EQ(notes[0].seconds, len(4));
