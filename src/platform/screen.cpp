@@ -37,8 +37,13 @@ void horizontalRun(int x1, int x2, int y, int attr) {
     std::fill(row + x1, row + x2 + 1, static_cast<std::uint8_t>(attr & 15));
 }
 
+// Coordinates and radii as the game's 16-bit numbers hold them: far off the screen
+// is as good as anywhere further, and no figure's loop runs long. NaN counts as 0.
+constexpr double kFarthest = 32767;
+
 int roundPixel(double v) {
-    return static_cast<int>(std::nearbyint(v));
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(v, -kFarthest, kFarthest)));
 }
 
 // Plots the four mirror images of a point of an ellipse about its centre.
@@ -110,7 +115,7 @@ void drawBox(int x1, int y1, int x2, int y2, int attr) {
     if (y1 > y2) std::swap(y1, y2);
     horizontalRun(x1, x2, y1, attr);
     horizontalRun(x1, x2, y2, attr);
-    for (int y = y1 + 1; y < y2; ++y) {
+    for (int y = std::max(y1 + 1, 0); y < std::min(y2, kScreenHeight); ++y) {
         plot(x1, y, attr);
         plot(x2, y, attr);
     }
@@ -126,7 +131,8 @@ void fillBox(int x1, int y1, int x2, int y2, int attr) {
 
 void drawCircle(double fcx, double fcy, double r, int attr) {
     const int cx = roundPixel(fcx), cy = roundPixel(fcy);
-    const double rx = std::abs(r), ry = std::abs(r) * kCircleAspect;
+    const double rx = std::isnan(r) ? 0 : std::min(std::abs(r), kFarthest);
+    const double ry = rx * kCircleAspect;
     if (rx < 0.5) {
         plot(cx, cy, attr);
         return;
@@ -156,11 +162,14 @@ void captureImage(int x1, int y1, int x2, int y2, Image& image) {
 }
 
 void putImage(int x0, int y0, const Image& image, PutMode mode) {
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
+    // An image whose size was set by hand never reads past its pixels.
+    const int width = std::clamp(image.width, 0, kMaxImagePixels);
+    const int height = width > 0 ? std::clamp(image.height, 0, kMaxImagePixels / width) : 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const int px = x0 + x, py = y0 + y;
             if (!onScreen(px, py)) continue;
-            const std::uint8_t src = image.pixels[y * image.width + x];
+            const auto src = static_cast<std::uint8_t>(image.pixels[y * width + x] & 15);
             std::uint8_t& dst = pixelRef(px, py);
             switch (mode) {
                 case PutMode::Pset:

@@ -1,6 +1,8 @@
 // The drawing, text, palette, key and clock services of the machine model.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/clock.h"
 #include "platform/input_events.h"
 #include "platform/keyboard.h"
@@ -41,6 +43,26 @@ TEST_F(MachineModel, DrawingOffTheScreenIsClippedAndReadsZero) {
     EXPECT_EQ(pixelAt(640, 0), 0);
     drawCircle(639, 349, 100, 5);
     drawLine(-100, -100, 1000, 1000, 6);
+}
+
+TEST_F(MachineModel, HugeAndMissingNumbersDrawQuicklyAndStayInBounds) {
+    drawLine(-1e12, 5, 1e12, 5, 6);
+    EXPECT_EQ(countAttr(6), kScreenWidth);
+    drawBox(10, -2000000000, 20, 2000000000, 7);
+    EXPECT_EQ(countAttr(7), 2 * kScreenHeight);
+    drawCircle(320, 175, 1e12, 8);
+    drawCircle(1e12, -1e12, 50, 8);
+    drawLine(std::nan(""), 0, 0, 0, 8);
+    EXPECT_EQ(countAttr(8), 1);  // the NaN end is taken as 0
+    drawCircle(100, 100, std::nan(""), 9);
+    EXPECT_EQ(pixelAt(100, 100), 9);
+    Image image;
+    image.width = 1000;
+    image.height = 1000;
+    image.pixels.fill(0xFF);
+    putImage(0, 100, image, PutMode::Pset);
+    EXPECT_EQ(pixelAt(0, 100), 15);
+    EXPECT_EQ(pixelAt(0, 100 + kMaxImagePixels / 1000), 0);
 }
 
 TEST_F(MachineModel, LineRoundsItsEndsAndIncludesBoth) {
