@@ -1,8 +1,5 @@
 #include "play/frame_loop.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "balls/ball_drawing.h"
 #include "balls/ball_kinds.h"
 #include "balls/ball_motion.h"
@@ -35,32 +32,37 @@
 namespace veldrox {
 namespace {
 
-// A timed step is due when its interval has passed or the clock went back past midnight.
-bool due(float& stored, float interval) {
-    const float now = seconds();
-    if (now >= stored + interval || now < stored) {
-        stored = now;
-        return true;
-    }
-    return false;
+// The interval has passed since `stored`, or the clock went back past midnight.
+bool hasPassed(float now, float stored, float interval) {
+    return now >= stored + interval || now < stored;
 }
 
+// A timed step is due when its interval has passed; it then stores the time.
+bool due(float& stored, float interval) {
+    const float now = seconds();
+    if (!hasPassed(now, stored, interval)) return false;
+    stored = now;
+    return true;
+}
+
+// Only a-z: codes above 127 are code page 437 glyphs, whatever the C library
+// would make of them in its locale.
 void upperCase(std::string& key) {
-    if (key.size() == 1)
-        key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 void releaseBall() {
-    const float interval = game.bonusLevel > 0 ? 1.0f : 0.1f;
     if (game.ballCount >= game.ballTarget) return;
-    const float now = seconds();
-    if (game.ballCount == 0 || now >= frameState.ballReleaseTime + interval ||
-        now < frameState.ballReleaseTime) {
-        frameState.ballReleaseTime = now;
-        game.ballCount += 1;
-        playEffect(15, 0);
-        placeBall(game.ballCount - 1);
-    }
+    const float interval = game.bonusLevel > 0 ? 1.0f : 0.1f;
+    // The first ball leaves at once, every other one an interval after the last.
+    if (game.ballCount == 0)
+        frameState.ballReleaseTime = seconds();
+    else if (!due(frameState.ballReleaseTime, interval))
+        return;
+    game.ballCount += 1;
+    playEffect(15, 0);
+    placeBall(game.ballCount - 1);
 }
 
 void endMotionEffects() {
@@ -164,10 +166,8 @@ PauseChoice pauseScreen() {
 
 bool gameOverStep() {
     if (game.lives < 0) {
-        const float now = seconds();
         if (frameState.frameKey == kKeyEsc ||
-            (game.gameOverShown == 1 &&
-             (now >= frameState.gameOverTime + 4 || now < frameState.gameOverTime)))
+            (game.gameOverShown == 1 && hasPassed(seconds(), frameState.gameOverTime, 4)))
             return true;
     }
     if (game.lives >= 0) {
@@ -208,8 +208,7 @@ void endBonusLevel() {
     locate(14, 16);
     printText("ISOLATION:");
     setTextColour(10);
-    printText(numberString(isolatedCount) + "/" + numberString(game.ballCount).substr(1) +
-              " balls");
+    printText(isolationText());
     double total = 0;
     for (int i = 0; i < isolatedCount; ++i) {
         game.score += game.bonusLevel * 2500.0;

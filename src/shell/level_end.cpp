@@ -34,16 +34,12 @@ void printLabelledValue(int row, int column, const char* label, const std::strin
     printText(value, true);
 }
 
-std::string isolationValue() {
-    return numberString(isolatedCount) + "/" + numberString(game.ballCount).substr(1) + " balls";
-}
-
 void printTallyLabels(bool withMultiplier) {
     printLabel(7, 41, "SCORE");
     printText("", true);
     printLabelledValue(9, 15, "TIME BONUS:", numberString(game.bonus));
     printLabelledValue(11, 12, "OVER-ACHIEVER:", numberString(tally.over) + "%");
-    printLabelledValue(13, 16, "ISOLATION:", isolationValue());
+    printLabelledValue(13, 16, "ISOLATION:", isolationText());
     if (withMultiplier) {
         printLabel(15, 21, "   SUBTOTAL:");
         printLabel(17, 21, "TOTAL BONUS:");
@@ -79,8 +75,19 @@ double applyMultiplier(double subtotal) {
     return total;
 }
 
+// The string form without its leading blank; a negative number has none.
+std::string withoutLeadingBlank(double value) {
+    std::string text = numberString(value);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+std::string isolationText() {
+    return numberString(isolatedCount) + "/" + withoutLeadingBlank(game.ballCount) + " balls";
+}
+
 void printTallyNumber(int row, double value) {
-    const int width = static_cast<int>(numberString(value).size()) - 1;
+    const int width = static_cast<int>(withoutLeadingBlank(value).size());
     setTextColour(4);
     locate(row, kTallyNumberColumn - width);
     printNumber(value, true);

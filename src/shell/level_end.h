@@ -1,5 +1,7 @@
 #pragma once
 // The end of a level: the tally, and the small waits that tallies and pages share.
+#include <string>
+
 #include "shell/game_state.h"
 
 namespace veldrox {
@@ -21,7 +23,10 @@ void levelEndTally();
 void tallyTick();
 void waitForClick(int row, int column, int colour);
 void waitForMusic();
-// Prints a number of the tally's column so that its last digit stands in column 45.
+// Prints a number of the tally's column: a number of n characters (without the
+// leading blank) starts at column 45 - n, so a positive one ends in column 45.
 void printTallyNumber(int row, double value);
+// The isolated balls of the level out of its balls, as both tallies show them.
+std::string isolationText();
 
 }  // namespace veldrox

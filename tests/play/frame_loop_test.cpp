@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "platform/input_events.h"
@@ -13,6 +15,8 @@
 #include "play/gun_laser.h"
 #include "shell/game_state.h"
 #include "shell/level_setup.h"
+#include "shell/program_reset.h"
+#include "shell/where.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -31,6 +35,16 @@ class FrameLoop : public FreshProgram {
         startNewGame();
         newLevelReset();
         setUpLevel();
+    }
+    // Plays the level for `duration` seconds of the host's clock, then closes the window.
+    void playFor(
+        double duration, const std::function<void()>& eachFrame = [] {}) {
+        const double until = host.elapsed() + duration;
+        host.onFrame = [&] {
+            eachFrame();
+            if (host.elapsed() >= until) hostWindowClosed();
+        };
+        EXPECT_THROW(playLevel(), WindowClosed);
     }
     bool rowShows(int row, int col, const std::string& text) {
         for (std::size_t i = 0; i < text.size(); ++i)
@@ -180,6 +194,116 @@ TEST_F(FrameLoop, TheFrameThatReachesEightyPercentIsShownBeforeTheLevelEnds) {
     EXPECT_EQ(playLevel(), LevelOutcome::LevelComplete);
     EXPECT_EQ(field.filledPercent, 81);
     EXPECT_GT(host.presentCount(), presentsBefore);
+}
+
+TEST_F(FrameLoop, TheCheatKeysWorkOnlyWhileTheFirstCodeIsOn) {
+    struct Case {
+        char key;
+        double level, lives, score, filledArea;
+    };
+    // Level 1 with 8 lives, no score and nothing filled; the 6 % that "@" fills
+    // pay their fill points.
+    const Case cases[] = {{'9', 0, 8, 0, 0},      {'0', 2, 8, 0, 0},      {'#', 1, 7, 0, 0},
+                          {'$', 1, 9, 0, 0},      {'%', 1, 8, -10000, 0}, {'^', 1, 8, 10000, 0},
+                          {'!', 1, 8, 0, -10000}, {'@', 1, 8, 60, 10000}};
+    for (const auto& c : cases) {
+        for (const int cheatsOn : {0, 1}) {
+            resetProgram(host);
+            startLevelOne();
+            game.cheatFlags[0] = static_cast<i16>(cheatsOn);
+            // The bonus countdown is kept off the score by a bonus that lasts.
+            playFor(0.2, [&] {
+                if (frameCount() == 5) hostTypeCharacter(static_cast<std::uint8_t>(c.key));
+            });
+            const bool on = cheatsOn == 1;
+            EXPECT_EQ(game.level, on ? c.level : 1) << c.key;
+            EXPECT_EQ(game.lives, on ? c.lives : 8) << c.key;
+            EXPECT_EQ(game.score, on ? c.score : 0) << c.key;
+            EXPECT_EQ(field.filledArea, on ? c.filledArea : 0) << c.key;
+        }
+    }
+}
+
+TEST_F(FrameLoop, TheMultiplierCheatKeyCountsUpAndWrapsFromFourToOne) {
+    startLevelOne();
+    game.cheatFlags[0] = 1;
+    std::vector<int> values;
+    playFor(0.5, [&] {
+        if (frameCount() % 5 == 0 && values.size() < 4) {
+            if (frameCount() > 5) values.push_back(multiplier.multiplierValue);
+            hostTypeCharacter('&');
+        }
+    });
+    // It starts at 2.
+    EXPECT_EQ(values, (std::vector<int>{3, 4, 1, 2}));
+    EXPECT_EQ(multiplier.multiplierState, -1);
+}
+
+TEST_F(FrameLoop, TheBonusFallsByTenEveryQuarterSecondThenTheScoreOutsideBonusLevels) {
+    struct Case {
+        double bonus;
+        int bonusLevel;
+        bool bonusFalls, scoreFalls;
+    };
+    for (const Case c : {Case{1000, 0, true, false}, Case{5, 0, false, true},
+                         Case{5, 1, false, false}, Case{1000, 1, true, false}}) {
+        resetProgram(host);
+        startLevelOne();
+        game.bonus = c.bonus;
+        game.bonusLevel = static_cast<i16>(c.bonusLevel);
+        game.bonusSeconds = 30;
+        game.score = 50000;
+        playFor(2.0);
+        // The first step comes in the first frame, then one every quarter second
+        // (counted in whole clock ticks).
+        const double fallen = c.bonusFalls ? c.bonus - game.bonus : 50000 - game.score;
+        if (c.bonusFalls || c.scoreFalls) {
+            EXPECT_GE(fallen, 70) << c.bonus << " " << c.bonusLevel;
+            EXPECT_LE(fallen, 90) << c.bonus << " " << c.bonusLevel;
+        }
+        if (!c.bonusFalls) {
+            EXPECT_EQ(game.bonus, c.bonus);
+        }
+        if (!c.scoreFalls) {
+            EXPECT_EQ(game.score, 50000);
+        }
+    }
+}
+
+TEST_F(FrameLoop, ABonusLevelEndsWithItsOwnTallyOfIsolatedBalls) {
+    startNewGame();
+    selectPages(1, 0);
+    game.level = 12;
+    newLevelReset();
+    // The announcement waits for a click.
+    host.onFrame = [] { hostMouseButtons(frameCount() % 4 < 2 ? 1 : 0); };
+    setUpLevel();
+    ASSERT_EQ(game.bonusLevel, 1);
+    // One ball, alone in the whole field, and a clock about to run out.
+    game.ballTarget = 1;
+    game.bonusSeconds = 1;
+    game.score = 0;
+    std::vector<std::string> rows;
+    host.onFrame = [&] {
+        if (std::string(whereNow) != "waitForClick") {
+            hostMouseButtons(0);
+            return;
+        }
+        if (rows.empty())
+            for (const int row : {12, 14}) {
+                std::string text;
+                for (int col = 1; col <= 80; ++col)
+                    text += static_cast<char>(glyphOnPage(shownPage(), row, col));
+                rows.push_back(text);
+            }
+        hostMouseButtons(frameCount() % 4 < 2 ? 1 : 0);
+    };
+    EXPECT_EQ(playLevel(), LevelOutcome::BonusLevelOver);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(25, 16), "BONUS LEVEL OVER");
+    EXPECT_EQ(rows[1].substr(15, 31), "ISOLATION: 1/1 balls      2500 ");
+    EXPECT_EQ(game.score, 2500);
+    EXPECT_EQ(game.bonusSeconds, 0);
 }
 
 }  // namespace

@@ -80,6 +80,20 @@ TEST_F(LevelEnd, ATallyAtEightyPercentPaysTheTimeBonusLeft) {
     EXPECT_EQ(at(23, 25, 20), "Click to continue...");
 }
 
+TEST_F(LevelEnd, ANumberOfNCharactersStartsAtColumnFortyFiveMinusN) {
+    // The leading blank is not counted; a negative number has none, so its last
+    // digit stands one column further left.
+    const std::pair<double, const char*> cases[] = {
+        {1230, "   1230"}, {1175.5, " 1175.5"}, {0, "      0"}, {-2000, " -2000 "}};
+    for (const auto& [value, shown] : cases) {
+        clearPage();
+        printTallyNumber(9, value);
+        std::string text;
+        for (int col = 39; col <= 45; ++col) text += static_cast<char>(glyphAt(9, col));
+        EXPECT_EQ(text, shown) << value;
+    }
+}
+
 TEST_F(LevelEnd, AHalfMultiplierPrintsItsHalfAndPaysTheWholePart) {
     game.bonus = 2351;
     multiplier.multiplierState = -1;
