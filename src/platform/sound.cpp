@@ -1,5 +1,7 @@
 #include "platform/sound.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/music.h"
@@ -11,6 +13,8 @@ namespace {
 // keeps its length as a rest, so a sequence of tones keeps its timing.
 constexpr double kLowestToneHz = 37;
 constexpr double kHighestToneHz = 32767;
+// The longest tone the speaker's timer was ever given: 65535 ticks, an hour.
+constexpr double kLongestToneTicks = 65535;
 
 MusicState music;
 
@@ -46,7 +50,7 @@ int queuedNotes() {
 void tone(double frequency, double ticks) {
     // No length (or no number at all) leaves nothing to sound.
     if (ticks > 0) {
-        const double seconds = ticks / kTicksPerSecond;
+        const double seconds = std::min(ticks, kLongestToneTicks) / kTicksPerSecond;
         const double hz = speakerCanSound(frequency) ? frequency : 0;
         queueWhenThereIsRoom(Note{hz, seconds, hz > 0 ? seconds : 0});
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,15 @@ TEST_F(Sound, TonesFollowTheModeAndKeepTheirLengthOutsideTheSpeakersRange) {
     tone(219, 0.8);
     EXPECT_EQ(queuedNotes(), 0);
     EXPECT_GE(machineElapsed(), 2.0 + 0.8 / 18.2);
+}
+
+TEST_F(Sound, AToneLastsAtMostTheLongestTheSpeakerTakes) {
+    playTune("MB");
+    tone(440, 1e300);
+    tone(440, std::numeric_limits<double>::infinity());
+    const auto notes = notesSoFar();
+    ASSERT_EQ(notes.size(), 2u);
+    for (const auto& logged : notes) EXPECT_DOUBLE_EQ(logged.note.seconds, 65535 / 18.2);
 }
 
 TEST_F(Sound, ResetRestoresTheDefaultMusicState) {
