@@ -1,6 +1,11 @@
 // The simulator: its commands, its output and its exit statuses.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +98,43 @@ TEST(Simulator, TypeSendsOneKeyAFrameAndTheEndClosesTheWindow) {
     ASSERT_EQ(run.status, sim::Ok) << run.output;
     // The data file is saved when the window closes.
     EXPECT_FALSE(readFileBytes(run.directory + "/VELDROX.DAT").empty());
+}
+
+// Runs the simulator program itself on a script, in a fresh directory; its exit status.
+int runProgram(const std::string& arguments, const std::string& script) {
+    std::string directory =
+        (std::filesystem::temp_directory_path() / "veldrox-sim-program-XXXXXX").string();
+    if (::mkdtemp(directory.data()) == nullptr) return -1;
+    std::ofstream(directory + "/test.sim") << script;
+    const std::string command = "cd '" + directory + "' && '" VELDROX_SIM_PATH "' " + arguments +
+                                " test.sim > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::filesystem::remove_all(directory);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SimulatorProgram, EndsWithTheStatusOfTheRun) {
+    struct Case {
+        const char* arguments;
+        const char* script;
+        int status;
+    };
+    const Case cases[] = {
+        {"--seed 5 --start-time 3600", "wait 10\nexpect level=0\n", sim::Ok},
+        {"", "wait 10\nexpect level=5\n", sim::ExpectFailed},
+        {"", "wait 10\njump\n", sim::ScriptError},
+        {"--max-frames 5", "wait 100\n", sim::OutOfFrames},
+        {"--max-frames 1e300", "wait 10\n", sim::Ok},
+        // Options that make no sense are script errors too.
+        {"--max-frames nan", "wait 10\n", sim::ScriptError},
+        {"--max-frames -1", "wait 10\n", sim::ScriptError},
+        {"--start-time inf", "wait 10\n", sim::ScriptError},
+        {"--start-time 86400", "wait 10\n", sim::ScriptError},
+        {"--seed", "wait 10\n", sim::ScriptError},
+        {"--speed 2", "wait 10\n", sim::ScriptError},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(runProgram(c.arguments, c.script), c.status) << c.arguments;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // veldrox-sim [--start-time SECONDS] [--seed N] [--max-frames N] SCRIPT
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -17,7 +19,7 @@ int usage() {
 bool parseNumber(const char* text, double& value) {
     char* end = nullptr;
     value = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    return end != text && *end == '\0' && std::isfinite(value);
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
                 options.seed = value;
             } else {
                 if (value < 0) return usage();
-                options.maxFrames = static_cast<long long>(value);
+                // More frames than anyone could wait for are as good as no limit.
+                options.maxFrames = static_cast<long long>(std::min(value, 1e18));
             }
         } else if (scriptPath.empty() && !arg.starts_with("--")) {
             scriptPath = arg;

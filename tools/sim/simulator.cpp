@@ -1,5 +1,6 @@
 #include "sim/simulator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -284,7 +285,10 @@ class Simulation {
     void execute(const Step& step) {
         switch (step.op) {
             case Op::Move:
-                hostMouseMoved(static_cast<int>(step.a), static_cast<int>(step.b));
+                // Held to the screen, as the driver holds it, before the numbers are narrowed.
+                hostMouseMoved(
+                    static_cast<int>(std::clamp<long long>(step.a, 0, kScreenWidth - 1)),
+                    static_cast<int>(std::clamp<long long>(step.b, 0, kScreenHeight - 1)));
                 break;
             case Op::Press:
                 buttons_ |= static_cast<int>(step.a);
