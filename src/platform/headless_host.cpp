@@ -19,8 +19,7 @@ void HeadlessHost::pumpInput() {
 }
 
 void HeadlessHost::queueNote(const Note& note) {
-    const double start = std::max(now_, schedule_.lastEnd());
-    schedule_.queue(note, now_);
+    const double start = schedule_.queue(note, now_);
     // Once the log is full the oldest entries give way; nobody reads that far back.
     noteLog_[noteWrite_ % kNoteLogSize] = {startTimeOfDay_ + start, note};
     noteWrite_ += 1;

@@ -4,13 +4,14 @@
 
 namespace veldrox {
 
-void NoteSchedule::queue(const Note& note, double now) {
+double NoteSchedule::queue(const Note& note, double now) {
     makeRoom(now);
     const double start = std::max(now, lastEnd_);
     const double end = start + std::max(0.0, note.seconds);
     ring_[(first_ + count_) % kCapacity] = {note, start, end};
     count_ += 1;
     lastEnd_ = end;
+    return start;
 }
 
 // Each note starts no earlier than the one before it ends, so the ends only grow:

@@ -18,8 +18,9 @@ class NoteSchedule {
   public:
     static constexpr int kCapacity = 256;
 
-    // Starts `note` at `now` or when the last queued note ends, whichever is later.
-    void queue(const Note& note, double now);
+    // Starts `note` at `now` or when the last queued note ends, whichever is later;
+    // returns that start.
+    double queue(const Note& note, double now);
     // Notes that have not ended by `now`.
     int pending(double now) const;
     // When the last queued note ends; 0 before any note.
