@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@ std::optional<std::vector<std::string>> readLines(const std::string& name, int m
                                                   int maxLineLength) {
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (file == nullptr) return std::nullopt;
+    maxLineLength = std::max(maxLineLength, 0);
     std::vector<std::string> lines;
     std::string line;
     bool pending = false;
