@@ -254,8 +254,9 @@ void findQueen() {
 
 void rewardIsolatedQueen() {
     const int q = specialKinds.queenSlot;
-    if (q < 0 || specialKinds.queenRewarded != 0 || game.ballCount <= 1) return;
-    if (!isBallIsolated(q)) return;
+    // In this order: the isolation test may report a queen no wall bounds on the left.
+    if (q < 0 || specialKinds.queenRewarded != 0 || !isBallIsolated(q)) return;
+    if (game.ballCount <= 1) return;
     specialKinds.queenRewarded = 1;
     game.lives += 1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "balls/ball_fixture.h"
 #include "balls/ball_motion.h"
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
+#include "platform/text.h"
 #include "play/gun_laser.h"
 #include "screens/palette_effects.h"
 
@@ -488,6 +490,19 @@ TEST_F(SpecialKinds, IsolatingTheQueenGivesOneLifeALevel) {
         EXPECT_EQ(game.lives - lives, c.lifeGained) << &c - cases;
         EXPECT_EQ(specialKinds.queenRewarded, c.lifeGained == 1 || c.rewarded) << &c - cases;
     }
+}
+
+TEST_F(SpecialKinds, TheQueensAreaIsLookedAtEvenWhenSheIsTheOnlyBall) {
+    freeBlockSlot(2);  // no wall on her left
+    putBall(0, Swarm, 100, 100, 1, 1);
+    locate(10, 1);
+    const double lives = game.lives;
+    stepBalls();
+    std::string line;
+    for (int col = 1; col <= 18; ++col) line += static_cast<char>(charAt(10, col));
+    EXPECT_EQ(line, "BALL OUT OF BOUNDS");
+    EXPECT_EQ(game.lives, lives);
+    EXPECT_EQ(specialKinds.queenRewarded, 0);
 }
 
 TEST_F(SpecialKinds, TheNextSwarmBallBecomesQueenWhenTheQueenIsSwallowed) {
