@@ -137,12 +137,15 @@ void drawInitialVelocity(int i) {
 }
 
 void addSwarmDrones(int n) {
+    if (n <= 0) return;
     const int present = game.ballCount;
     for (int j = 0; j < present; ++j) {
         if (balls.kind[j] != Swarm) continue;
         game.ballCount = static_cast<i16>(std::min(game.ballCount + n, kBallSlots));
-        // At the cap the last n slots are written again.
-        for (int k = game.ballCount - n; k < game.ballCount; ++k) balls.kind[k] = Swarm;
+        // At the cap the last n slots are written again; more drones than the table
+        // holds fill it from slot 0.
+        for (int k = std::max(0, game.ballCount - n); k < game.ballCount; ++k)
+            balls.kind[k] = Swarm;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -200,6 +201,7 @@ TEST_F(BallKinds, SwarmBallsBringTheirDronesUpToAFullTable) {
         std::vector<int> swarms;
         int expectCount;
         std::vector<int> expectSwarms;  // ranges first..last
+        int n = 8;
     };
     const Case cases[] = {
         {5, {2}, 13, {2, 2, 5, 12}},
@@ -207,13 +209,17 @@ TEST_F(BallKinds, SwarmBallsBringTheirDronesUpToAFullTable) {
         {3, {0, 1}, 19, {0, 1, 3, 18}},
         {90, {0, 1}, 100, {0, 1, 90, 99}},
         {4, {}, 4, {}},
+        {3, {1}, 100, {0, 99}, 150},  // more drones than the table holds: all of it, no more
+        {3, {1}, 3, {1, 1}, -5},      // a count below 1 brings none
     };
     for (const Case& c : cases) {
         balls.kind.fill(Normal);
+        balls.height.fill(7);  // the field before the kinds: nothing is written outside them
         for (int s : c.swarms) balls.kind[s] = Swarm;
         game.ballCount = static_cast<i16>(c.count);
-        addSwarmDrones(8);
+        addSwarmDrones(c.n);
         EXPECT_EQ(game.ballCount, c.expectCount) << c.count;
+        EXPECT_EQ(std::count(balls.height.begin(), balls.height.end(), 7), kBallSlots) << c.n;
         std::set<int> expected;
         for (size_t r = 0; r + 1 < c.expectSwarms.size(); r += 2)
             for (int s = c.expectSwarms[r]; s <= c.expectSwarms[r + 1]; ++s) expected.insert(s);

@@ -36,6 +36,39 @@ TEST_F(MachineModel, FillBoxInEitherCornerOrderFillsTheSameRectangle) {
     EXPECT_EQ(countAttr(4), 21 * 16);
 }
 
+TEST_F(MachineModel, BoxOutlineInEitherCornerOrderDrawsOnlyTheEdges) {
+    for (const bool reversed : {false, true}) {
+        clearPage();
+        if (reversed) {
+            drawBox(20, 15, 10, 5, 3);
+        } else {
+            drawBox(10, 5, 20, 15, 3);
+        }
+        EXPECT_EQ(countAttr(3), 2 * 11 + 2 * 9);
+        EXPECT_EQ(pixelAt(10, 5), 3);
+        EXPECT_EQ(pixelAt(20, 15), 3);
+        EXPECT_EQ(pixelAt(10, 10), 3);
+        EXPECT_EQ(pixelAt(15, 10), 0);
+        EXPECT_EQ(pixelAt(21, 15), 0);
+    }
+    clearPage();
+    drawBox(7, 7, 7, 7, 2);
+    EXPECT_EQ(countAttr(2), 1);
+}
+
+TEST_F(MachineModel, ClearPageClearsOnlyTheDrawingPageAndHomesTheCursor) {
+    selectPages(0, 0);
+    fillBox(0, 0, 9, 9, 5);
+    selectPages(1, 0);
+    fillBox(0, 0, 9, 9, 6);
+    locate(7, 30);
+    clearPage();
+    EXPECT_EQ(countAttr(6), 0);
+    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(page(0)[0], 5);
+}
+
 TEST_F(MachineModel, DrawingOffTheScreenIsClippedAndReadsZero) {
     fillBox(-50, -50, 700, 400, 3);
     EXPECT_EQ(countAttr(3), kPagePixels);
@@ -184,6 +217,21 @@ TEST_F(MachineModel, ClockAdvancesInTicksAndFallsBackAtMidnight) {
     EXPECT_GT(before, 86399.0f);
     lateHost.sleepUntil(0.2);
     EXPECT_LT(seconds(), 1.0f);
+}
+
+TEST_F(MachineModel, TheClockAndItsTickCounterStepOncePerTick) {
+    const double tick = 1 / kTicksPerSecond;
+    // 43200 s are 786240 ticks, whose low byte is 64.
+    EXPECT_EQ(seconds(), 43200.0f);
+    EXPECT_EQ(tickCounterLow(), 64);
+    host.sleepUntil(0.9 * tick);
+    EXPECT_EQ(seconds(), 43200.0f);
+    EXPECT_EQ(tickCounterLow(), 64);
+    host.sleepUntil(1.1 * tick);
+    EXPECT_EQ(seconds(), static_cast<float>(786241 / kTicksPerSecond));
+    EXPECT_EQ(tickCounterLow(), 65);
+    host.sleepUntil(192.1 * tick);
+    EXPECT_EQ(tickCounterLow(), 0);
 }
 
 TEST_F(MachineModel, RandomNumbersRepeatForTheSameSeedAndStayBelowOne) {
