@@ -1,6 +1,6 @@
 #include "balls/ball_drawing.h"
 
-#include <cmath>
+#include <array>
 
 #include "balls/ball_kinds.h"
 #include "balls/ball_table.h"
@@ -31,7 +31,7 @@ int rowsRaised(int size) {
 // Stacked outlines from radius r down to 0 make a filled disc; a Ghost is only its ring.
 void drawDisc(int i) {
     const int size = balls.size[i];
-    const int r = static_cast<int>(std::nearbyint(size / 2.0 - 1));
+    const int r = discRadius(size);
     const int cx = balls.x[i] + r, cy = balls.y[i] + r - rowsRaised(size) - 1;
     const int innermost = balls.kind[i] == Ghost ? r : 0;
     for (int q = r; q >= innermost; --q) drawCircle(cx, cy, q, balls.colour[i]);

@@ -29,10 +29,6 @@ constexpr int kPlaceTries = 10000;
 constexpr int kFullPercent = 99;
 constexpr float kSlowMotionFactor = 0.33f;
 
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 // Slow Motion's third of a speed, never below 1.
 i16 slowed(i16 speed) {
     return static_cast<i16>(std::max(1, roundHalfEven(kSlowMotionFactor * speed)));
@@ -56,6 +52,14 @@ i16 randomDirection() {
 
 }  // namespace
 
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+int discRadius(int size) {
+    return roundHalfEven(size / 2.0 - 1);
+}
+
 void resetBallTable() {
     balls = BallTable{};
     speedRange = SpeedRange{};
@@ -73,7 +77,7 @@ void setBallBox(int i) {
     const int size = balls.size[i];
     if (size >= 8 && size <= 64 && !hasSquareBox(balls.kind[i])) {
         // The pixel extent of the disc of radius r in the screen's aspect.
-        const int r = roundHalfEven(size / 2.0 - 1);
+        const int r = discRadius(size);
         balls.width[i] = static_cast<i16>(2 * r + 1);
         balls.height[i] = static_cast<i16>(2 * roundHalfEven(0.72917 * r) + 1);
     } else {

@@ -4,6 +4,11 @@
 
 namespace veldrox {
 
+// The nearest integer, halves to the even neighbour, as every rounding of the ball rules.
+int roundHalfEven(double value);
+// The radius of the disc drawn for a ball of `size`; it also gives the disc's box.
+int discRadius(int size);
+
 // Size and colour of slot i from its kind; a kind outside 0-8 keeps both.
 void assignKindLooks(int i);
 // Width and height of slot i's bounding box from its size.

@@ -1,6 +1,5 @@
 #include "balls/ball_motion.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "balls/ball_kinds.h"
@@ -56,10 +55,6 @@ struct Candidates {
     int ballCount = 0;
 };
 Candidates candidates;
-
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 int blockContact(int slot) {
     return -(slot + 1);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -39,10 +38,6 @@ constexpr int kRewardedQueenSpeed = 10;
 constexpr int kDeceptiveChance = 20;
 constexpr int kSmallestBloated = 8;
 constexpr int kLaserContact = -(kLaserSlot + 1);
-
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 bool isKind(int j, int kind) {
     return balls.kind[j] == kind;
