@@ -1,6 +1,7 @@
 // The ball engine on a crowded field: 100 Normal balls at the top of their Fast
 // Motion range (15 pixels per frame on both axes) among the four borders and 122
-// walls, in several layouts. Each iteration is one call of stepBalls.
+// walls, in several layouts. Each iteration is one call of stepBalls, which allocates
+// nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/headless_host.h"
 #include "play/block_table.h"
 #include "shell/program_reset.h"
+#include "support/allocation_counter.h"
 
 namespace veldrox {
 namespace {
@@ -86,15 +88,20 @@ void BM_StepBallsCrowded(benchmark::State& state) {
     setUpField(static_cast<Layout>(state.range(0)));
     int placed = 0;
     for (int i = 0; i < kBalls; ++i) placed += balls.kind[i] >= 0;
+    const long long allocationsBefore = allocationCount();
     for (auto _ : state) {
         stepBalls();
         benchmark::ClobberMemory();
     }
+    // Taken before the counters below are written, which allocate themselves.
+    const long long allocations = allocationCount() - allocationsBefore;
     int fast = 0;
     for (int i = 0; i < kBalls; ++i)
         fast += std::abs(balls.dx[i]) == 15 && std::abs(balls.dy[i]) == 15;
     state.counters["placed"] = placed;
     state.counters["at15"] = fast;
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StepBallsCrowded)
     ->ArgName("layout")
