@@ -11,6 +11,7 @@
 #include "play/gun_laser.h"
 #include "play/magnets.h"
 #include "shell/sprites.h"
+#include "shell/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -278,13 +279,9 @@ void takeTurn(int g) {
     applyBloatedRules(g, turn);  // for paused and Removed balls too
 }
 
-bool isDue(float now, float since) {
-    return now >= since + 1 || now < since;
-}
-
 void countMagnetDown() {
     const float now = seconds();
-    if (magnets.magnetState >= 1 && isDue(now, magnets.magnetTickTime)) {
+    if (magnets.magnetState >= 1 && hasPassed(now, magnets.magnetTickTime, 1)) {
         magnets.magnetTickTime = now;
         magnets.magnetSecondsLeft = static_cast<i16>(magnets.magnetSecondsLeft - 1);
     }

@@ -1,6 +1,7 @@
 #include "balls/popups.h"
 
 #include "platform/clock.h"
+#include "shell/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -99,7 +100,7 @@ void upkeepPopups() {
         }
     }
     const float now = seconds();
-    if (now >= popups.popupTick + 1 || now < popups.popupTick) {
+    if (hasPassed(now, popups.popupTick, 1)) {
         popups.popupTick = now;
         for (PopupSlot& slot : popups.slots) {
             if (!isFree(slot)) slot.secondsLeft = static_cast<i16>(slot.secondsLeft - 1);

@@ -27,23 +27,11 @@
 #include "shell/high_scores.h"
 #include "shell/level_end.h"
 #include "shell/level_setup.h"
+#include "shell/timed_step.h"
 #include "shell/where.h"
 
 namespace veldrox {
 namespace {
-
-// The interval has passed since `stored`, or the clock went back past midnight.
-bool hasPassed(float now, float stored, float interval) {
-    return now >= stored + interval || now < stored;
-}
-
-// A timed step is due when its interval has passed; it then stores the time.
-bool due(float& stored, float interval) {
-    const float now = seconds();
-    if (!hasPassed(now, stored, interval)) return false;
-    stored = now;
-    return true;
-}
 
 // Only a-z: codes above 127 are code page 437 glyphs, whatever the C library
 // would make of them in its locale.
@@ -58,7 +46,7 @@ void releaseBall() {
     // The first ball leaves at once, every other one an interval after the last.
     if (game.ballCount == 0)
         frameState.ballReleaseTime = seconds();
-    else if (!due(frameState.ballReleaseTime, interval))
+    else if (!stepDue(frameState.ballReleaseTime, interval))
         return;
     game.ballCount += 1;
     playEffect(15, 0);
@@ -185,7 +173,7 @@ bool gameOverStep() {
 }
 
 void bonusCountdown() {
-    if (!due(frameState.bonusTickTime, 0.25f)) return;
+    if (!stepDue(frameState.bonusTickTime, 0.25f)) return;
     if (game.bonus >= 10) {
         game.bonus -= 10;
     } else if (game.bonusLevel == 0) {
@@ -223,7 +211,7 @@ void endBonusLevel() {
 }
 
 bool bonusLevelClock() {
-    if (game.bonusLevel == 0 || !due(frameState.bonusSecondTime, 1.0f)) return false;
+    if (game.bonusLevel == 0 || !stepDue(frameState.bonusSecondTime, 1.0f)) return false;
     game.bonusSeconds -= 1;
     if (game.bonusSeconds < 0 || field.filledPercent >= 99) {
         endBonusLevel();

@@ -9,6 +9,7 @@
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
 #include "shell/sprites.h"
+#include "shell/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -64,18 +65,6 @@ constexpr int kMirrorSpriteRight = 5, kMirrorSpriteBottom = 6;
 constexpr int kItemPlacedEffect = 5;
 constexpr int kItemCollectedEffect = 6;
 constexpr int kItemVanishedEffect = 10;
-
-// A timed step is due when its interval has passed or the clock went back past midnight.
-bool intervalPassed(float stored, float interval) {
-    const float now = seconds();
-    return now >= stored + interval || now < stored;
-}
-
-bool due(float& stored, float interval) {
-    if (!intervalPassed(stored, interval)) return false;
-    stored = seconds();
-    return true;
-}
 
 bool levelJustBegun() {
     return game.bonus == game.levelStartBonus;
@@ -226,7 +215,7 @@ bool stepItem(int slot) {
         moveItem(slot, range);
     }
     // Lives run out during a Pause too.
-    if (intervalPassed(itemWaves.itemTickTime, kLifeTick)) items.life[slot] -= 1;
+    if (hasPassed(seconds(), itemWaves.itemTickTime, kLifeTick)) items.life[slot] -= 1;
     if (items.life[slot] < 0) {
         playEffect(kItemVanishedEffect, 0);
         items.kind[slot] = NoItem;
@@ -245,7 +234,7 @@ void moveWave() {
     if (live == 0 && itemWaves.itemJustSpawned == 0)
         itemWaves.itemSpawnState = itemWaves.itemWaveCount >= kWavesWhileStocked ? -1 : 0;
     itemWaves.itemJustSpawned = 0;
-    due(itemWaves.itemTickTime, kLifeTick);
+    stepDue(itemWaves.itemTickTime, kLifeTick);
 }
 
 void fillItem(int slot) {
@@ -316,7 +305,7 @@ void itemStep() {
         w.itemWaveDelay = static_cast<i16>(kWaveDelayMin + randomBelow(kWaveDelaySpread));
         w.itemWaveClock = 0;
     }
-    if (w.itemWaveClock < w.itemWaveDelay && due(w.itemClockTime, 1.0f)) w.itemWaveClock += 1;
+    if (w.itemWaveClock < w.itemWaveDelay && stepDue(w.itemClockTime, 1.0f)) w.itemWaveClock += 1;
     if (w.itemWaveClock == w.itemWaveDelay) spawnWave();
     if (w.itemWaveClock > w.itemWaveDelay) moveWave();
 }
@@ -386,7 +375,7 @@ void drawItem(int slot) {
 // A second on each full face, a tenth on each turned frame between them.
 void drawMirrorSprite(int x, int y) {
     MirrorSpriteState& m = mirrorSprite;
-    if (due(m.mirrorFrameTime, static_cast<float>(m.mirrorFrameHold) / 10)) {
+    if (stepDue(m.mirrorFrameTime, static_cast<float>(m.mirrorFrameHold) / 10)) {
         m.mirrorFrame = static_cast<i16>(m.mirrorFrame + m.mirrorFrameStep);
         if (m.mirrorFrame >= kMirrorLastFrame) m.mirrorFrameStep = -1;
         if (m.mirrorFrame <= 0) m.mirrorFrameStep = 1;
@@ -398,7 +387,7 @@ void drawMirrorSprite(int x, int y) {
 }
 
 void mirrorDrift() {
-    if (!due(motion.mirrorDriftTime, kMirrorDriftInterval)) return;
+    if (!stepDue(motion.mirrorDriftTime, kMirrorDriftInterval)) return;
     auto& [red, green, blue] = motion.mirrorLevels;
     for (int* level : {&red, &green, &blue}) *level += randomBelow(2) == 0 ? 1 : -1;
     red = std::min(red, kMirrorLevelMax);

@@ -10,6 +10,7 @@
 #include "screens/sound_effects.h"
 #include "shell/data_file.h"
 #include "shell/game_state.h"
+#include "shell/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -117,7 +118,7 @@ int blinkColour() {
         if (magnets.turboArmed == 1 && laser.laserOn == 0) colour = 10;
         if (magnets.magnetState == -1) colour = 12;
     }
-    if (now >= magnets.blinkTime + 0.3f || now < magnets.blinkTime) magnets.blinkTime = now;
+    if (hasPassed(now, magnets.blinkTime, 0.3f)) magnets.blinkTime = now;
     return colour;
 }
 

@@ -8,6 +8,7 @@
 #include "screens/sound_effects.h"
 #include "screens/status_bar.h"
 #include "shell/sprites.h"
+#include "shell/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -25,16 +26,6 @@ constexpr int kPlacedEffect = 8;
 constexpr int kCollectedEffect = 9;
 constexpr int kHalfCollectedEffect = 14;
 constexpr int kExpiredEffect = 10;
-
-// A timed step is due when its interval has passed or the clock went back past midnight.
-bool due(float& stored, float interval) {
-    const float now = seconds();
-    if (now >= stored + interval || now < stored) {
-        stored = now;
-        return true;
-    }
-    return false;
-}
 
 // Walls and borders only: items, balls and the laser may lie under it.
 bool clearOfWalls(int x, int y) {
@@ -80,7 +71,7 @@ void appear() {
 void liveOnField() {
     drawMultiplier(multiplier.multiplierX, multiplier.multiplierY);
     MultiplierTimers& t = multiplierTimers;
-    if (due(t.multiplierLifeTime, 1.0f)) t.multiplierSeconds -= 1;
+    if (stepDue(t.multiplierLifeTime, 1.0f)) t.multiplierSeconds -= 1;
     if (t.multiplierSeconds < 0) {
         playEffect(kExpiredEffect, 0);
         eraseMultiplier();
@@ -103,7 +94,7 @@ void multiplierStep() {
         t.multiplierDelay = static_cast<i16>(kDelayMin + randomBelow(kDelaySpread));
         t.multiplierClock = 0;
     }
-    if (t.multiplierClock < t.multiplierDelay && due(t.multiplierClockTime, 1.0f))
+    if (t.multiplierClock < t.multiplierDelay && stepDue(t.multiplierClockTime, 1.0f))
         t.multiplierClock += 1;
     // Once a level at most; not at all once the cheat key has marked it collected.
     if (t.multiplierClock == t.multiplierDelay && multiplier.multiplierState == kNotShown) appear();
@@ -112,7 +103,7 @@ void multiplierStep() {
 
 // 2, 3, 4, one half, 2, ...; a Pause does not stop it.
 void drawMultiplier(int x, int y) {
-    if (due(multiplierTimers.multiplierCycleTime, cyclePeriod())) {
+    if (stepDue(multiplierTimers.multiplierCycleTime, cyclePeriod())) {
         multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue + 1);
         if (multiplier.multiplierValue > kLastValue) multiplier.multiplierValue = kHalf;
     }

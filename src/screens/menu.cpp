@@ -11,6 +11,7 @@
 #include "screens/text_cells.h"
 #include "shell/delay_mouse.h"
 #include "shell/game_state.h"
+#include "shell/timed_step.h"
 #include "shell/where.h"
 
 namespace veldrox {
@@ -80,10 +81,7 @@ void readPosition(std::string_view inside, MenuItem& item) {
     item.row = cellNumber(rowText, kTextRows);
 }
 
-// A clock that went back past midnight counts as the interval having passed.
-bool intervalReached(float now, float since, float interval) {
-    return now >= since + interval || now < since;
-}
+// A repeat waits for more than its interval (or a clock gone back past midnight).
 bool intervalExceeded(float now, float since, float interval) {
     return now > since + interval || now < since;
 }
@@ -102,7 +100,7 @@ void repeatHeldButton(bool& armed) {
         heldRepeat.pressSeen = true;
         heldRepeat.pressStart = now;
     }
-    if (!heldRepeat.pressSeen || !intervalReached(now, heldRepeat.pressStart, kRepeatStartSeconds))
+    if (!heldRepeat.pressSeen || !hasPassed(now, heldRepeat.pressStart, kRepeatStartSeconds))
         return;
     armed = true;
     if (intervalExceeded(now, heldRepeat.lastRepeat, kRepeatSeconds)) {
@@ -145,7 +143,7 @@ int pointAndPrintItems(const MenuItems& items, int count, int previous) {
 
 void flickerPointer(PointerLook& look) {
     const float now = seconds();
-    if (look.chosen && !intervalReached(now, look.chosenAt, kPointerFlickerSeconds)) return;
+    if (look.chosen && !hasPassed(now, look.chosenAt, kPointerFlickerSeconds)) return;
     look.chosen = true;
     look.chosenAt = now;
     look.halfSize = 1 + randomBelow(4);

@@ -18,6 +18,7 @@
 #include "screens/text_cells.h"
 #include "shell/game_state.h"
 #include "shell/sprites.h"
+#include "shell/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -153,12 +154,6 @@ int rounded(double value) {
     return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
 }
 
-// A timed step is due once its interval has passed, or when the clock has gone
-// back past midnight.
-bool isDue(float now, float since, float interval) {
-    return now - since >= interval || now < since;
-}
-
 bool inBonusLevel() {
     return game.bonusLevel != 0;
 }
@@ -228,7 +223,7 @@ void showLives(bool full, int row) {
     game.lives = std::min(game.lives, kMostLives);
     if (game.lives != shown.lives && game.lives < 0) playEffect(kGameLostEffect, 1);
     const float now = seconds();
-    if (isDue(now, shown.blinkTime, kBlinkSeconds)) {
+    if (hasPassed(now, shown.blinkTime, kBlinkSeconds)) {
         shown.blinkState ^= 1;
         shown.blinkTime = now;
     }
@@ -341,7 +336,7 @@ void showMotion(bool full) {
     if (flags == std::array<i16, 3>{}) motion.motionSeconds = -1;
     if (motion.motionSeconds > -1) {
         const float now = seconds();
-        if (isDue(now, motion.motionTickTime, kCountdownSeconds)) {
+        if (hasPassed(now, motion.motionTickTime, kCountdownSeconds)) {
             motion.motionTickTime = now;
             motion.motionSeconds -= 1;
         }
@@ -355,7 +350,7 @@ void showMotion(bool full) {
 
 void showMirror() {
     const float now = seconds();
-    if (isDue(now, motion.mirrorTickTime, kCountdownSeconds)) {
+    if (hasPassed(now, motion.mirrorTickTime, kCountdownSeconds)) {
         game.mirrorSeconds -= 1;
         motion.mirrorTickTime = now;
     }

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "shell/data_file.h"
 #include "shell/game_state.h"
+#include "shell/timed_step.h"
 #include "shell/where.h"
 
 namespace veldrox {
@@ -58,7 +59,7 @@ void printAt(int row, int column, std::string_view text) {
 void blinkCursor(int row, const std::string& key) {
     const float now = seconds();
     // The clock falls back to 0 at midnight; the blink goes on.
-    if (now - textField.blinkTime >= kBlinkSeconds || now < textField.blinkTime) {
+    if (hasPassed(now, textField.blinkTime, kBlinkSeconds)) {
         textField.blinkPhase = 1 - textField.blinkPhase;
         textField.blinkTime = now;
     }
