@@ -103,17 +103,25 @@ int charAt(int row, int col) {
     return code < 0 ? 32 : code;
 }
 
-std::string numberString(double value) {
-    char buffer[64];
-    if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", std::abs(value));
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.15g", std::abs(value));
-    }
-    std::string digits = buffer;
+std::string_view formatNumber(double value, NumberBuffer& buffer) {
+    const double magnitude = std::abs(value);
+    const bool whole = std::isfinite(value) && value == std::floor(value) && magnitude < 1e15;
+    buffer[0] = value < 0 ? '-' : ' ';
+    const int written =
+        std::snprintf(buffer.data() + 1, buffer.size() - 1, whole ? "%.0f" : "%.15g", magnitude);
+    std::size_t length =
+        1 + static_cast<std::size_t>(std::clamp<int>(written, 0, buffer.size() - 2));
     // Fractions below one are printed without their leading zero, as ".5".
-    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
-    return (value < 0 ? "-" : " ") + digits;
+    if (length > 2 && buffer[1] == '0' && buffer[2] == '.') {
+        std::copy(buffer.begin() + 2, buffer.begin() + length, buffer.begin() + 1);
+        length -= 1;
+    }
+    return {buffer.data(), length};
+}
+
+std::string numberString(double value) {
+    NumberBuffer buffer;
+    return std::string(formatNumber(value, buffer));
 }
 
 std::string numberText(double value) {

@@ -1,5 +1,6 @@
 #pragma once
 // Text printed into the graphics: 80 x 25 cells of 8 x 14 pixels.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ int glyphOnPage(const Page& page, int row, int col);
 
 // " 100" for 100, "-5" for -5, " 1175.5" for 1175.5: a number's string form.
 std::string numberString(double value);
+// The same text written into the caller's buffer, for code that must not allocate.
+using NumberBuffer = std::array<char, 40>;
+std::string_view formatNumber(double value, NumberBuffer& buffer);
 // The printed form: the string form followed by one blank.
 std::string numberText(double value);
 

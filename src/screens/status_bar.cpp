@@ -120,16 +120,9 @@ struct RowText {
     std::string_view view() const { return {chars.data(), static_cast<std::size_t>(length)}; }
 };
 
-// The same text as numberString, which would allocate.
 RowText& RowText::addNumber(double value) {
-    std::array<char, 40> buffer{};
-    const double magnitude = std::abs(value);
-    const bool whole = std::isfinite(value) && value == std::floor(value) && magnitude < 1e15;
-    std::snprintf(buffer.data(), buffer.size(), whole ? "%.0f" : "%.15g", magnitude);
-    std::string_view digits = buffer.data();
-    // Fractions below one go without their leading zero, as ".5".
-    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.remove_prefix(1);
-    return add(value < 0 ? '-' : ' ').add(digits);
+    NumberBuffer buffer;
+    return add(formatNumber(value, buffer));
 }
 
 RowText& RowText::addDigits(double value) {
