@@ -153,4 +153,12 @@ int filledPercentOf(double filledArea) {
     return static_cast<int>(roundHalfEven(filledArea / field.fieldArea * 100));
 }
 
+int randomFieldLeft(int width) {
+    return field.fieldLeft + 1 + randomBelow(field.fieldRight - width - field.fieldLeft - 2);
+}
+
+int randomFieldTop(int height) {
+    return field.fieldTop + 1 + randomBelow(field.fieldBottom - height - field.fieldTop - 2);
+}
+
 }  // namespace veldrox

@@ -62,5 +62,9 @@ void addWall(int x1, int y1, int x2, int y2, int fromExplosion);
 bool collectUnderWall(int x1, int y1, int x2, int y2);
 // filledArea as a whole percentage of fieldArea, halves to even.
 int filledPercentOf(double filledArea);
+// A random corner for a box of the given size inside the playfield, a pixel clear
+// of the borders: the place items and the multiplier try.
+int randomFieldLeft(int width);
+int randomFieldTop(int height);
 
 }  // namespace veldrox

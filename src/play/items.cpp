@@ -108,10 +108,8 @@ i16 clampedSpeed(int velocity, const ItemSpeedRange& range) {
 bool placeItem(int slot, const ItemSpeedRange& range) {
     const int w = items.width[slot], h = items.height[slot];
     for (int attempt = 0; attempt < kPlacementTries; ++attempt) {
-        items.x[slot] = static_cast<i16>(field.fieldLeft + 1 +
-                                         randomBelow(field.fieldRight - w - field.fieldLeft - 2));
-        items.y[slot] = static_cast<i16>(field.fieldTop + 1 +
-                                         randomBelow(field.fieldBottom - h - field.fieldTop - 2));
+        items.x[slot] = static_cast<i16>(randomFieldLeft(w));
+        items.y[slot] = static_cast<i16>(randomFieldTop(h));
         items.dx[slot] = static_cast<i16>(drawnVelocity(range));
         items.dy[slot] = static_cast<i16>(drawnVelocity(range));
         if (blockOverlap(items.x[slot], items.y[slot], items.x[slot] + w - 1, items.y[slot] + h - 1,

@@ -37,10 +37,8 @@ bool clearOfWalls(int x, int y) {
 
 bool findPlace(int& x, int& y) {
     for (int attempt = 0; attempt < kPlacementTries; ++attempt) {
-        x = field.fieldLeft + 1 +
-            randomBelow(field.fieldRight - kMultiplierWidth - field.fieldLeft - 2);
-        y = field.fieldTop + 1 +
-            randomBelow(field.fieldBottom - kMultiplierHeight - field.fieldTop - 2);
+        x = randomFieldLeft(kMultiplierWidth);
+        y = randomFieldTop(kMultiplierHeight);
         if (clearOfWalls(x, y)) return true;
     }
     return false;
