@@ -100,6 +100,16 @@ void convertPage(const Page& page, const AttributeColours& colours, std::uint32_
     }
 }
 
+namespace {
+
+std::uint16_t attributesOf(const std::uint8_t* row) {
+    std::uint16_t bits = 0;
+    for (int x = 0; x < kScreenWidth; ++x) bits |= static_cast<std::uint16_t>(1u << (row[x] & 15));
+    return bits;
+}
+
+}  // namespace
+
 int markChangedRows(const Page& before, const Page& after, RowFlags& changed) {
     int count = 0;
     for (int row = 0; row < kScreenHeight; ++row) {
@@ -172,19 +182,37 @@ void PagePicture::noteWritten(int row) {
     written_.spans[written_.count++] = {row, 1};
 }
 
+// The rows not yet marked that show an attribute whose colour is new; answers how many.
+int PagePicture::markRecolouredRows(const PixelColours& colours) {
+    std::uint16_t recoloured = 0;
+    for (int a = 0; a < 16; ++a)
+        if (colours[a] != colours_[a]) recoloured |= static_cast<std::uint16_t>(1u << a);
+    if (recoloured == 0) return 0;
+    int count = 0;
+    for (int row = 0; row < kScreenHeight; ++row) {
+        if (changed_[row] || (rowAttributes_[row] & recoloured) == 0) continue;
+        changed_[row] = true;
+        count += 1;
+    }
+    return count;
+}
+
 const PagePicture::WrittenRows& PagePicture::update(const Page& page, const PixelColours& colours,
                                                     std::uint32_t* out, int pitchPixels) {
     written_.count = 0;
     if (width_ == 0 || height_ == 0) return written_;
-    if (!valid_ || colours != colours_) {
+    if (!valid_) {
         changed_.fill(true);
-    } else if (markChangedRows(shown_, page, changed_) == 0) {
-        return written_;
+    } else {
+        const int rows = markChangedRows(shown_, page, changed_) + markRecolouredRows(colours);
+        colours_ = colours;
+        if (rows == 0) return written_;
     }
     for (int row = 0; row < kScreenHeight; ++row) {
         if (!changed_[row]) continue;
         scaleRowAcross(page, colours, row);
         std::memcpy(shown_.data() + row * kScreenWidth, rowOf(page, row), kScreenWidth);
+        rowAttributes_[row] = attributesOf(rowOf(page, row));
     }
     colours_ = colours;
     valid_ = true;

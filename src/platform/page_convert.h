@@ -83,8 +83,9 @@ class PagePicture {
     void invalidate() { valid_ = false; }
 
     // Draws into `out` (the picture's top left pixel, rows pitchPixels apart) what
-    // changed since the last update: the rows of the page that differ, or all of it
-    // after a change of colours or size. Returns the picture rows it wrote.
+    // changed since the last update: the rows of the page that differ and the rows
+    // that show an attribute whose colour changed, or all of it after a change of
+    // size. Returns the picture rows it wrote.
     const WrittenRows& update(const Page& page, const PixelColours& colours, std::uint32_t* out,
                               int pitchPixels);
 
@@ -92,6 +93,7 @@ class PagePicture {
     std::uint32_t* wideRow(int row) { return wideRows_.data() + row * width_; }
     void scaleRowAcross(const Page& page, const PixelColours& colours, int row);
     void noteWritten(int row);
+    int markRecolouredRows(const PixelColours& colours);
 
     int width_ = 0;
     int height_ = 0;
@@ -111,6 +113,9 @@ class PagePicture {
     PixelColours colours_{};
     bool valid_ = false;
     RowFlags changed_{};
+    // The attributes each shown row holds, one bit each: a change of colours redraws
+    // only the rows that show the changed ones.
+    std::array<std::uint16_t, kScreenHeight> rowAttributes_{};
     WrittenRows written_;
 };
 

@@ -194,6 +194,21 @@ TEST_F(PictureFixture, NewColoursOrANewSizeRedrawEverything) {
     EXPECT_EQ(update(*page).spans[0], (RowSpan{0, 750}));
 }
 
+TEST_F(PictureFixture, NewColoursRedrawOnlyTheRowsThatShowThem) {
+    auto page = std::make_unique<Page>();
+    for (int y = 10; y <= 12; ++y) setPixelOf(*page, 100, y, 3);
+    makePicture(1280, 700);
+    update(*page);
+    pixels[7] = 0xFF010203u;  // no pixel shows attribute 7
+    EXPECT_EQ(update(*page).count, 0);
+    pixels[3] = 0xFF123456u;
+    const auto& written = update(*page);
+    ASSERT_EQ(written.count, 1);
+    EXPECT_EQ(written.spans[0], (RowSpan{20, 6}));
+    EXPECT_EQ(at(200, 22), 0xFF123456u);
+    EXPECT_EQ(update(*page).count, 0);
+}
+
 TEST_F(PictureFixture, TooManySeparateRunsEndInOneThatCoversTheRest) {
     auto page = std::make_unique<Page>();
     makePicture(640, 350);
