@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "play/block_table.h"
+#include "play/level_under_way.h"
 #include "play/multiplier.h"
 #include "screens/sound_effects.h"
 #include "shell/sprites.h"
@@ -20,8 +21,6 @@
 
 namespace veldrox {
 namespace {
-
-constexpr double kStartBonus = 3000;
 
 struct Size {
     int width, height;
@@ -33,64 +32,18 @@ constexpr std::array<int, kItemKinds> kBaseLife = {60, 60, 50, 60, 60, 50, 100};
 constexpr int kPlaced = 5, kCollected = 6, kVanished = 10;
 
 // Level 1 under way on the page drawn during play, no wave out.
-class ItemsTest : public FreshProgram {
+class ItemsTest : public LevelUnderWay {
   protected:
     void SetUp() override {
-        FreshProgram::SetUp();
-        resetItems();
-        resetMultiplier();
-        selectPages(1, 0);
-        buildSprites();
-        clearPage();
-        clearBlockTable();
-        setPlayfield(FieldMode::Play);
-        game.level = 1;
-        game.itemsOn = 1;
-        game.levelStartBonus = kStartBonus;
-        game.bonus = kStartBonus - 10;
-        for (const int effect : {kPlaced, kCollected, kVanished}) {
-            playEffect(effect, 1);
-            host.takeNotes([&](const LoggedNote& n) { effectNotes[effect].push_back(n.note); });
-        }
-        silence();
+        LevelUnderWay::SetUp();
+        startLevel({kPlaced, kCollected, kVanished});
     }
 
-    // The clock moves on by whole ticks of 1/18.2 s, to the middle of a tick.
-    void advanceTicks(int ticks) {
-        const auto now = static_cast<long long>(std::floor(host.elapsed() * kTicksPerSecond));
-        host.sleepUntil((static_cast<double>(now + ticks) + 0.5) / kTicksPerSecond);
-    }
-    // Lets every queued note sound, so that effects start from an empty queue.
-    void silence() {
-        while (queuedNotes() > 0) advanceTicks(10);
-        host.takeNotes([](const LoggedNote&) {});
-    }
     void frame(int ticks) {
         advanceTicks(ticks);
         eraseItems();
         itemStep();
     }
-    // The effects heard since the last call, in order; -1 for notes of no known effect.
-    std::vector<int> effectsHeard() {
-        std::vector<Note> notes;
-        host.takeNotes([&](const LoggedNote& n) { notes.push_back(n.note); });
-        std::vector<int> heard;
-        for (std::size_t i = 0; i < notes.size();) {
-            int found = -1;
-            for (const auto& [effect, tune] : effectNotes) {
-                if (i + tune.size() > notes.size()) continue;
-                bool same = true;
-                for (std::size_t k = 0; k < tune.size(); ++k)
-                    same = same && notes[i + k].hz == tune[k].hz &&
-                           notes[i + k].seconds == tune[k].seconds;
-                if (same) found = effect;
-            }
-            heard.push_back(found);
-            i += found < 0 ? 1 : effectNotes[found].size();
-        }
-        return heard;
-    }
-    std::map<int, std::vector<Note>> effectNotes;
 };
 
 void putItem(int slot, int kind, int x, int y, int dx, int dy, int life = 50) {

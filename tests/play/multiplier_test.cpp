@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/items.h"
+#include "play/level_under_way.h"
 #include "screens/sound_effects.h"
 #include "shell/sprites.h"
 #include "support/fresh_program.h"
@@ -19,62 +20,17 @@
 namespace veldrox {
 namespace {
 
-constexpr double kStartBonus = 3000;
 constexpr int kPlaced = 8, kCollected = 9, kVanished = 10, kHalfCollected = 14;
 constexpr int kHalfGlyph = 171;
 
 // Level 1 under way on the page drawn during play, the multiplier not shown yet.
-class MultiplierTest : public FreshProgram {
+class MultiplierTest : public LevelUnderWay {
   protected:
     void SetUp() override {
-        FreshProgram::SetUp();
-        resetItems();
-        resetMultiplier();
-        selectPages(1, 0);
-        buildSprites();
-        clearPage();
-        clearBlockTable();
-        setPlayfield(FieldMode::Play);
-        game.level = 1;
-        game.itemsOn = 1;
-        game.levelStartBonus = kStartBonus;
-        game.bonus = kStartBonus - 10;
-        for (const int effect : {kPlaced, kCollected, kVanished, kHalfCollected}) {
-            playEffect(effect, 1);
-            host.takeNotes([&](const LoggedNote& n) { effectNotes[effect].push_back(n.note); });
-        }
-        silence();
+        LevelUnderWay::SetUp();
+        startLevel({kPlaced, kCollected, kVanished, kHalfCollected});
     }
 
-    // The clock moves on by whole ticks of 1/18.2 s, to the middle of a tick.
-    void advanceTicks(int ticks) {
-        const auto now = static_cast<long long>(std::floor(host.elapsed() * kTicksPerSecond));
-        host.sleepUntil((static_cast<double>(now + ticks) + 0.5) / kTicksPerSecond);
-    }
-    void silence() {
-        while (queuedNotes() > 0) advanceTicks(10);
-        host.takeNotes([](const LoggedNote&) {});
-    }
-    // The effects heard since the last call, in order; -1 for notes of no known effect.
-    std::vector<int> effectsHeard() {
-        std::vector<Note> notes;
-        host.takeNotes([&](const LoggedNote& n) { notes.push_back(n.note); });
-        std::vector<int> heard;
-        for (std::size_t i = 0; i < notes.size();) {
-            int found = -1;
-            for (const auto& [effect, tune] : effectNotes) {
-                if (i + tune.size() > notes.size()) continue;
-                bool same = true;
-                for (std::size_t k = 0; k < tune.size(); ++k)
-                    same = same && notes[i + k].hz == tune[k].hz &&
-                           notes[i + k].seconds == tune[k].seconds;
-                if (same) found = effect;
-            }
-            heard.push_back(found);
-            i += found < 0 ? 1 : effectNotes[found].size();
-        }
-        return heard;
-    }
     void frame(int ticks) {
         advanceTicks(ticks);
         multiplierStep();
@@ -85,7 +41,6 @@ class MultiplierTest : public FreshProgram {
         multiplierTimers.multiplierClock = 5;
         multiplier.multiplierState = 0;
     }
-    std::map<int, std::vector<Note>> effectNotes;
 };
 
 void putMultiplier(int x, int y, i16 value) {

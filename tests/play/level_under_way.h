@@ -1,0 +1,81 @@
+#pragma once
+// Level 1 under way on the page drawn during play, with an ear for the effects the
+// items and the multiplier play.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "play/block_table.h"
+#include "play/items.h"
+#include "play/multiplier.h"
+#include "screens/sound_effects.h"
+#include "shell/sprites.h"
+#include "support/fresh_program.h"
+
+namespace veldrox {
+
+class LevelUnderWay : public FreshProgram {
+  protected:
+    static constexpr double kStartBonus = 3000;
+
+    // Sets the level up and learns the notes of each effect to be told apart.
+    void startLevel(std::initializer_list<int> effects) {
+        resetItems();
+        resetMultiplier();
+        selectPages(1, 0);
+        buildSprites();
+        clearPage();
+        clearBlockTable();
+        setPlayfield(FieldMode::Play);
+        game.level = 1;
+        game.itemsOn = 1;
+        game.levelStartBonus = kStartBonus;
+        game.bonus = kStartBonus - 10;
+        for (const int effect : effects) {
+            playEffect(effect, 1);
+            host.takeNotes([&](const LoggedNote& n) { effectNotes[effect].push_back(n.note); });
+        }
+        silence();
+    }
+
+    // The clock moves on by whole ticks of 1/18.2 s, to the middle of a tick.
+    void advanceTicks(int ticks) {
+        const auto now = static_cast<long long>(std::floor(host.elapsed() * kTicksPerSecond));
+        host.sleepUntil((static_cast<double>(now + ticks) + 0.5) / kTicksPerSecond);
+    }
+    // Lets every queued note sound, so that effects start from an empty queue.
+    void silence() {
+        while (queuedNotes() > 0) advanceTicks(10);
+        host.takeNotes([](const LoggedNote&) {});
+    }
+    // The effects heard since the last call, in order; -1 for notes of no known effect.
+    std::vector<int> effectsHeard() {
+        std::vector<Note> notes;
+        host.takeNotes([&](const LoggedNote& n) { notes.push_back(n.note); });
+        std::vector<int> heard;
+        for (std::size_t i = 0; i < notes.size();) {
+            int found = -1;
+            for (const auto& [effect, tune] : effectNotes) {
+                if (i + tune.size() > notes.size()) continue;
+                bool same = true;
+                for (std::size_t k = 0; k < tune.size(); ++k)
+                    same = same && notes[i + k].hz == tune[k].hz &&
+                           notes[i + k].seconds == tune[k].seconds;
+                if (same) found = effect;
+            }
+            heard.push_back(found);
+            i += found < 0 ? 1 : effectNotes[found].size();
+        }
+        return heard;
+    }
+
+    std::map<int, std::vector<Note>> effectNotes;
+};
+
+}  // namespace veldrox
