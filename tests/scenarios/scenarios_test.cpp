@@ -105,5 +105,21 @@ TEST(Scenario, ACustomGameTakesTheChosenBallsAtLevelFortySeven) {
     EXPECT_TRUE(contains(run.output, "TOTAL BALLS: 3 / 100"));
 }
 
+TEST(Scenario, LevelTwelveLeadsToTheFirstBonusLevelAndThenToLevelThirteen) {
+    const auto run = runScenarioFile("bonus_level.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "B O N U S   L E V E L   1"));
+    EXPECT_TRUE(contains(run.output, "2500 points for every isolated ball."));
+    EXPECT_TRUE(contains(run.output, "You have 30 seconds."));
+    EXPECT_TRUE(contains(run.output, "BONUS LEVEL OVER"));
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(stateValue(states[0], "bonusLevel"), "1");
+    EXPECT_EQ(stateValue(states[0], "ballTarget"), "100");
+    EXPECT_EQ(stateValue(states[1], "bonusLevel"), "0");
+    EXPECT_EQ(stateValue(states[1], "level"), "13");
+    EXPECT_EQ(stateValue(states[1], "ballTarget"), "8");
+}
+
 }  // namespace
 }  // namespace veldrox
