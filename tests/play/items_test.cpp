@@ -75,20 +75,6 @@ void wallsAroundHole(int left, int top, int right, int bottom) {
     setBlockSlot(7, right + 1, top, 517, bottom, 1);
 }
 
-bool rectangleIs(int x1, int y1, int x2, int y2, int attr) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (pixelAt(x, y) != attr) return false;
-    return true;
-}
-
-bool showsImage(int x, int y, const Image& image) {
-    for (int row = 0; row < image.height; ++row)
-        for (int col = 0; col < image.width; ++col)
-            if (pixelAt(x + col, y + row) != image.pixels[row * image.width + col]) return false;
-    return true;
-}
-
 TEST_F(ItemsTest, KindSharesFollowTheChainOfChances) {
     const std::array<double, kItemKinds> expected = {22.6, 21.5, 10.2, 19.9, 18.9, 3.6, 3.2};
     std::array<int, kItemKinds> counts{};

@@ -20,6 +20,22 @@
 
 namespace veldrox {
 
+// Every pixel of the rectangle on the drawing page shows attr.
+inline bool rectangleIs(int x1, int y1, int x2, int y2, int attr) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (pixelAt(x, y) != attr) return false;
+    return true;
+}
+
+// The drawing page shows the image with its top left corner at (x, y).
+inline bool showsImage(int x, int y, const Image& image) {
+    for (int row = 0; row < image.height; ++row)
+        for (int col = 0; col < image.width; ++col)
+            if (pixelAt(x + col, y + row) != image.pixels[row * image.width + col]) return false;
+    return true;
+}
+
 class LevelUnderWay : public FreshProgram {
   protected:
     static constexpr double kStartBonus = 3000;

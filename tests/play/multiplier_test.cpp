@@ -50,20 +50,6 @@ void putMultiplier(int x, int y, i16 value) {
     multiplier.multiplierState = 1;
 }
 
-bool rectangleIs(int x1, int y1, int x2, int y2, int attr) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (pixelAt(x, y) != attr) return false;
-    return true;
-}
-
-bool showsImage(int x, int y, const Image& image) {
-    for (int row = 0; row < image.height; ++row)
-        for (int col = 0; col < image.width; ++col)
-            if (pixelAt(x + col, y + row) != image.pixels[row * image.width + col]) return false;
-    return true;
-}
-
 bool clearOfWallsAndBorders(int x, int y) {
     for (int b = 0; b <= kLastWallSlot; ++b)
         if (blockOverlap(x, y, x + 10, y + 8, b) != kClear) return false;
