@@ -8,11 +8,11 @@
 
 #include "balls/ball_kinds.h"
 #include "balls/ball_motion.h"
-#include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "platform/headless_host.h"
 #include "play/block_table.h"
 #include "shell/program_reset.h"
+#include "shell/world/world.h"
 #include "support/allocation_counter.h"
 
 namespace veldrox {

@@ -5,9 +5,9 @@
 #include "platform/input_events.h"
 #include "platform/screen.h"
 #include "play/frame_loop.h"
-#include "shell/game_state.h"
 #include "shell/level_setup.h"
 #include "shell/program_reset.h"
+#include "shell/world/world.h"
 
 namespace {
 

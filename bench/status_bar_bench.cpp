@@ -7,8 +7,8 @@
 #include "platform/screen.h"
 #include "play/block_table.h"
 #include "screens/status_bar.h"
-#include "shell/game_state.h"
 #include "shell/program_reset.h"
+#include "shell/world/world.h"
 #include "support/allocation_counter.h"
 
 namespace veldrox {
@@ -17,7 +17,7 @@ namespace {
 // Level 7 under way: a third of the field filled, some stock, three lives.
 void startLevel(HeadlessHost& host) {
     resetProgram(host);
-    resetStatusBar();
+    world.statusBarShown = StatusBarShown{};
     selectPages(1, 0);
     game.level = 7;
     game.levelStartBonus = 3600;

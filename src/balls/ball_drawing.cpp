@@ -3,9 +3,9 @@
 #include <array>
 
 #include "balls/ball_kinds.h"
-#include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

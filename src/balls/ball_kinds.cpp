@@ -60,12 +60,6 @@ int discRadius(int size) {
     return roundHalfEven(size / 2.0 - 1);
 }
 
-void resetBallTable() {
-    balls = BallTable{};
-    speedRange = SpeedRange{};
-    specialKinds = SpecialKindState{};
-}
-
 void assignKindLooks(int i) {
     const int kind = balls.kind[i];
     if (kind < 0 || kind >= kBallKinds) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The nine ball kinds: their looks, boxes and speed ranges, and setting a ball up.
-#include "balls/ball_table.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 

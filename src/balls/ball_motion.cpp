@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include "balls/ball_kinds.h"
-#include "balls/ball_table.h"
 #include "balls/kind_rules.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/magnets.h"
-#include "shell/sprites.h"
-#include "shell/timed_step.h"
+#include "shell/world/sprites.h"
+#include "shell/world/timed_step.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -47,15 +47,7 @@ constexpr int kMagnetPush = 3;
 constexpr int kMagnetImageSide = 11;
 constexpr int kMagnetImageDepth = 10;
 
-// The blocks and balls a move can meet at all, in slot order. Only these are tried
-// at each sub-step; the others fail the tests that do not depend on the sub-step.
-struct Candidates {
-    std::array<i16, kBlockSlots> blockSlots{};
-    std::array<i16, kBallSlots> ballSlots{};
-    int blockCount = 0;
-    int ballCount = 0;
-};
-Candidates candidates;
+MoveCandidates& candidates = world.moveCandidates;
 
 int blockContact(int slot) {
     return -(slot + 1);
@@ -98,7 +90,7 @@ int meetBall(const Axis& a, int g, int j, int stopAt, int direction) {
 int moveForward(const Axis& a, int g) {
     const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
     const int leading = pos + len - 1;
-    Candidates& c = candidates;
+    MoveCandidates& c = candidates;
     c.blockCount = 0;
     for (int s = 0; s < kBlockSlots; ++s) {
         c.blockSlots[c.blockCount] = static_cast<i16>(s);
@@ -131,7 +123,7 @@ int moveForward(const Axis& a, int g) {
 int moveBackward(const Axis& a, int g) {
     const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
     const int trailing = pos + len - 1;
-    Candidates& c = candidates;
+    MoveCandidates& c = candidates;
     c.blockCount = 0;
     for (int s = 0; s < kBlockSlots; ++s) {
         c.blockSlots[c.blockCount] = static_cast<i16>(s);
@@ -314,11 +306,6 @@ void placeMagnetImages() {
 }
 
 }  // namespace
-
-void resetBallMotion() {
-    ballEngine = BallEngineState{};
-    candidates = Candidates{};
-}
 
 void exchangeSpeeds(int i, int j) {
     if (balls.kind[i] == Swarm || balls.kind[j] == Swarm) return;

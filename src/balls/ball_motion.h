@@ -2,7 +2,7 @@
 // The ball engine: one frame of every ball's motion, its bounces and the magnet's push.
 #include <array>
 
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 
@@ -14,17 +14,6 @@ struct BallTurn {
     // 0, or the magnet state (1 or 2) whose field pushed the ball this frame.
     int magnetAxis = 0;
 };
-
-// What the engine keeps between frames besides the shared tables.
-struct BallEngineState {
-    // The top-left corners of the first and the second magnet image.
-    std::array<i16, 2> magnetImageX{}, magnetImageY{};
-    // The magnet state at the end of the previous frame.
-    i16 previousMagnetState = 0;
-};
-inline BallEngineState ballEngine;
-
-void resetBallMotion();
 
 // One engine frame: the magnet's countdown, end and images, then every ball's turn.
 void stepBalls();

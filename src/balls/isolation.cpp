@@ -1,9 +1,9 @@
 #include "balls/isolation.h"
 
 #include "balls/ball_kinds.h"
-#include "balls/ball_table.h"
 #include "platform/text.h"
 #include "play/block_table.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -11,10 +11,6 @@ namespace {
 constexpr int kUnbounded = 10000;
 
 }  // namespace
-
-void resetIsolation() {
-    isolation = IsolationState{};
-}
 
 FreeArea findFreeArea(int i) {
     setBallBox(i);

@@ -1,6 +1,6 @@
 #pragma once
 // Whether a ball is shut in on its own between the walls around it.
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 
@@ -11,20 +11,11 @@ struct FreeArea {
     friend bool operator==(const FreeArea&, const FreeArea&) = default;
 };
 
-struct IsolationState {
-    i16 isolatedCount = 0;
-};
-inline IsolationState isolation;
-// The balls found isolated by the last count, read by the level-end tally.
-inline i16& isolatedCount = isolation.isolatedCount;
-
-void resetIsolation();
-
 // The rectangle between the nearest walls straight left, right, above and below ball i.
 FreeArea findFreeArea(int i);
 // True when no other ball lies wholly inside ball i's free area.
 bool isBallIsolated(int i);
-// Counts the balls in play that are isolated into isolatedCount.
+// Counts the balls in play that are isolated into isolation.isolatedCount.
 void countIsolatedBalls();
 
 }  // namespace veldrox

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "balls/ball_kinds.h"
-#include "balls/ball_table.h"
 #include "balls/isolation.h"
 #include "balls/popups.h"
 #include "platform/clock.h"
@@ -15,6 +14,7 @@
 #include "play/gun_laser.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

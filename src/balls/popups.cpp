@@ -1,7 +1,7 @@
 #include "balls/popups.h"
 
 #include "platform/clock.h"
-#include "shell/timed_step.h"
+#include "shell/world/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -56,10 +56,6 @@ void drawGlyph(int digit, int left, int top, int colour) {
 }
 
 }  // namespace
-
-void resetPopups() {
-    popups = PopupTable{};
-}
 
 void clearPopups() {
     for (PopupSlot& slot : popups.slots) slot.text.clear();

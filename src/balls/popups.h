@@ -5,28 +5,9 @@
 #include <string_view>
 
 #include "platform/screen.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
-
-inline constexpr int kPopupSlots = 3;
-
-struct PopupSlot {
-    std::string text;  // the digits shown; "" = free (six digits at most: no allocation)
-    i16 x = 0, y = 0;
-    i16 colour = 0;
-    i16 secondsLeft = 0;
-    Image background;  // what lay under the pop-up when it opened
-    Image picture;     // the pop-up as drawn
-};
-
-struct PopupTable {
-    std::array<PopupSlot, kPopupSlots> slots;
-    float popupTick = 0;  // seconds at the last countdown step
-};
-inline PopupTable popups;
-
-void resetPopups();
 
 // Opens a pop-up; with all three open, the one with the least time left gives way.
 void showScorePopup(int x, int y, std::string_view text, int colour);

@@ -33,6 +33,7 @@ struct Image {
     int width = 0;
     int height = 0;
     std::array<std::uint8_t, kMaxImagePixels> pixels{};
+    friend bool operator==(const Image&, const Image&) = default;
 };
 void captureImage(int x1, int y1, int x2, int y2, Image& image);
 void putImage(int x, int y, const Image& image, PutMode mode);

@@ -2,44 +2,16 @@
 // Everything solid in the playfield: the borders, the walls and the growing laser.
 #include <array>
 
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 
-inline constexpr int kBlockSlots = 131;
-inline constexpr int kFirstWallSlot = 4;
-inline constexpr int kLastWallSlot = 129;
-inline constexpr int kLaserSlot = 130;
-inline constexpr i16 kOffScreen = -10000;
 inline constexpr int kClear = -1;  // blockOverlap found nothing
 inline constexpr int kAllSlots = -1;
 
 inline constexpr int kTextureAttribute = 12;
 
 enum class FieldMode { Play, Demo };
-
-struct BlockTable {
-    std::array<i16, kBlockSlots> left, top, right, bottom, used;
-    BlockTable() {
-        left.fill(kOffScreen);
-        top.fill(kOffScreen);
-        right.fill(kOffScreen);
-        bottom.fill(kOffScreen);
-        used.fill(0);
-    }
-};
-inline BlockTable blocks;
-
-struct Playfield {
-    i16 fieldLeft = 1;
-    i16 fieldTop = 1;
-    i16 fieldRight = 517;
-    i16 fieldBottom = 348;
-    double fieldArea = 179916;
-    double filledArea = 0;
-    i16 filledPercent = 0;
-};
-inline Playfield field;
 
 // The bounds of the mode and the four borders in slots 0-3; the walls stay.
 void setPlayfield(FieldMode mode);

@@ -3,7 +3,6 @@
 #include "balls/ball_drawing.h"
 #include "balls/ball_kinds.h"
 #include "balls/ball_motion.h"
-#include "balls/ball_table.h"
 #include "balls/isolation.h"
 #include "balls/popups.h"
 #include "platform/clock.h"
@@ -27,8 +26,9 @@
 #include "shell/high_scores.h"
 #include "shell/level_end.h"
 #include "shell/level_setup.h"
-#include "shell/timed_step.h"
-#include "shell/where.h"
+#include "shell/world/timed_step.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -198,7 +198,7 @@ void endBonusLevel() {
     setTextColour(10);
     printText(isolationText());
     double total = 0;
-    for (int i = 0; i < isolatedCount; ++i) {
+    for (int i = 0; i < isolation.isolatedCount; ++i) {
         game.score += game.bonusLevel * 2500.0;
         total += game.bonusLevel * 2500.0;
     }

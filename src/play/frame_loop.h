@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 
@@ -11,18 +11,6 @@ enum class LevelOutcome { LevelComplete, BonusLevelOver, QuitToMenu, GameOverToM
 
 inline const std::array<std::string, kCheatCount> kCheatCodes = {"QUBLIMPAZO", "ZAPH",
                                                                  "DRESBATOLIX", "WOPLENSKAY", ""};
-
-struct FrameState {
-    bool firstFrame = true;
-    float ballReleaseTime = 0;
-    std::string frameKey;
-    float keyTime = 0;
-    float gameOverTime = 0;
-    float bonusTickTime = 0;
-    float bonusSecondTime = 0;
-    std::string cheatBuffer;
-};
-inline FrameState frameState;
 
 LevelOutcome playLevel();
 

@@ -8,8 +8,8 @@
 #include "play/block_table.h"
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
-#include "shell/sprites.h"
-#include "shell/timed_step.h"
+#include "shell/world/sprites.h"
+#include "shell/world/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -404,12 +404,6 @@ void clearItemSlots() {
     items.kind.fill(NoItem);
     items.x.fill(kOffScreen);
     items.y.fill(kOffScreen);
-}
-
-void resetItems() {
-    items = ItemTable{};
-    itemWaves = ItemWaveState{};
-    mirrorSprite = MirrorSpriteState{};
 }
 
 }  // namespace veldrox

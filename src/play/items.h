@@ -4,63 +4,9 @@
 // and what each one does when it is taken.
 #include <array>
 
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
-
-enum ItemKind : int {
-    NoItem = -1,
-    TurboBoosterPack = 0,
-    MagnetPack = 1,
-    KeyOfLife = 2,
-    FastMotion = 3,
-    SlowMotion = 4,
-    PauseItem = 5,
-    Mirror = 6,
-};
-inline constexpr int kItemKinds = 7;
-inline constexpr int kItemSlots = 3;
-
-// The slots of the current wave; a wave uses the first itemCount (1 or 2).
-struct ItemTable {
-    std::array<i16, kItemSlots> x, y, width, height, kind, dx, dy;
-    // Tenths of a second left on the field.
-    std::array<i16, kItemSlots> life;
-    i16 itemCount = 0;
-    ItemTable() {
-        x.fill(-10000);
-        y.fill(-10000);
-        width.fill(0);
-        height.fill(0);
-        kind.fill(NoItem);
-        dx.fill(0);
-        dy.fill(0);
-        life.fill(0);
-    }
-};
-inline ItemTable items;
-
-// The timer that sends out the waves of a level.
-struct ItemWaveState {
-    // 0 roll a new delay, 1 counting down or a wave is out, -1 no more waves.
-    i16 itemSpawnState = 0;
-    i16 itemWaveDelay = 0;  // whole seconds from the roll to the wave, 6-13
-    i16 itemWaveClock = 0;  // seconds since the roll; delay + 1 while a wave is out
-    float itemClockTime = 0;
-    float itemTickTime = 0;  // the last tenth-of-a-second step of the items' lives
-    i16 itemWaveCount = 0;
-    i16 itemJustSpawned = 0;
-};
-inline ItemWaveState itemWaves;
-
-// The turning question mark, shared by the field item and the status-bar icon.
-struct MirrorSpriteState {
-    i16 mirrorFrame = 0;  // 0-4
-    i16 mirrorFrameStep = 1;
-    float mirrorFrameTime = 0;
-    i16 mirrorFrameHold = 0;  // tenths of a second the shown frame stays
-};
-inline MirrorSpriteState mirrorSprite;
 
 // Speeds of an item kind, for |dx| and |dy| alike.
 struct ItemSpeedRange {
@@ -93,7 +39,5 @@ void mirrorDrift();
 
 // Every slot empty and off screen, as at the start of a level.
 void clearItemSlots();
-// The slots, the wave timer and the Mirror's animation as at program start.
-void resetItems();
 
 }  // namespace veldrox

@@ -9,8 +9,8 @@
 #include "play/gun_laser.h"
 #include "screens/sound_effects.h"
 #include "shell/data_file.h"
-#include "shell/game_state.h"
-#include "shell/timed_step.h"
+#include "shell/world/timed_step.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

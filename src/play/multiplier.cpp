@@ -7,8 +7,8 @@
 #include "play/block_table.h"
 #include "screens/sound_effects.h"
 #include "screens/status_bar.h"
-#include "shell/sprites.h"
-#include "shell/timed_step.h"
+#include "shell/world/sprites.h"
+#include "shell/world/timed_step.h"
 
 namespace veldrox {
 namespace {
@@ -126,10 +126,6 @@ bool collectMultiplierUnder(int x1, int y1, int x2, int y2) {
         return false;
     collectMultiplier();
     return true;
-}
-
-void resetMultiplier() {
-    multiplierTimers = MultiplierTimers{};
 }
 
 }  // namespace veldrox

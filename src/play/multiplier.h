@@ -2,23 +2,12 @@
 // The bonus multiplier: once a normal level it shows up on a free spot for a few
 // seconds, cycling through 2, 3, 4 and one half; a wall built over it takes the
 // number showing, which the level's end bonus is multiplied by.
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 
 inline constexpr int kMultiplierWidth = 11;
 inline constexpr int kMultiplierHeight = 9;
-
-// The multiplier's clocks; its place, value and state are in `multiplier`.
-struct MultiplierTimers {
-    i16 multiplierDelay = 0;  // seconds from the start of the level to its appearance, 5-14
-    i16 multiplierClock = 0;  // seconds counted since the start of the level
-    float multiplierClockTime = 0;
-    float multiplierLifeTime = 0;
-    float multiplierCycleTime = 0;
-    i16 multiplierSeconds = 0;  // lifetime left on the field
-};
-inline MultiplierTimers multiplierTimers;
 
 // One frame: the clock, the appearance, the cycling and the expiry. Nothing in a
 // bonus level or with items switched off.
@@ -30,7 +19,5 @@ void collectMultiplier();
 // Collects the multiplier when it is on the field and the rectangle overlaps it;
 // true when it did.
 bool collectMultiplierUnder(int x1, int y1, int x2, int y2);
-// The clocks as at program start.
-void resetMultiplier();
 
 }  // namespace veldrox

@@ -1,9 +1,9 @@
 #include "play/walls.h"
 
 #include "balls/ball_kinds.h"
-#include "balls/ball_table.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

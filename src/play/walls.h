@@ -1,17 +1,8 @@
 #pragma once
 // A finished laser becomes a wall, widened over the ball-free strips beside it.
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
-
-// The wall being completed, inclusive; it starts as the laser's rectangle.
-struct NewWall {
-    i16 wallLeft = 0;
-    i16 wallTop = 0;
-    i16 wallRight = 0;
-    i16 wallBottom = 0;
-};
-inline NewWall newWall;
 
 // Once both ends of the laser have stopped this frame: the laser becomes a wall.
 void completeWall();

@@ -8,7 +8,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "screens/menu.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
 
 namespace veldrox {
 namespace {

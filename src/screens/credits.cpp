@@ -6,7 +6,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "shell/level_end.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
 
 namespace veldrox {
 namespace {

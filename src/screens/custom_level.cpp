@@ -7,7 +7,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "screens/menu.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
 
 namespace veldrox {
 namespace {
@@ -83,10 +83,6 @@ int customBallTotal() {
     return std::accumulate(customCounts.begin(), customCounts.end(), 0);
 }
 
-void resetCustomLevel() {
-    customCounts.fill(0);
-}
-
 void showCustomLevel() {
     WhereScope where("showCustomLevel");
     game.level = kCustomLevelNumber;
@@ -105,7 +101,7 @@ void showCustomLevel() {
         if (choice == UnlimitedStockItem)
             game.cheatFlags[kUnlimitedStockFlag] = switched(game.cheatFlags[kUnlimitedStockFlag]);
         if (choice == ItemsItem) game.itemsOn = switched(game.itemsOn);
-        if (choice == ClearAllItem) resetCustomLevel();
+        if (choice == ClearAllItem) customCounts.fill(0);
         if (choice == StartGameItem) break;
         if (choice == ExitItem) {
             game.customCancelled = 1;

@@ -3,18 +3,12 @@
 // how many balls of each kind it holds and sets three switches.
 #include <array>
 
-#include "balls/ball_table.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 
 // The level number of every custom level.
 inline constexpr double kCustomLevelNumber = 47;
-
-// Balls of each kind in kind order, Normal to Homing; never below 0 and never
-// more than the ball table holds in all. They last until the program ends.
-using CustomCounts = std::array<i16, kBallKinds>;
-inline CustomCounts customCounts{};
 
 int customBallTotal();
 
@@ -22,8 +16,5 @@ int customBallTotal();
 // the ball list (game.ballCount and balls.kind of those slots) from the counts,
 // or, on EXIT, sets game.customCancelled and leaves the ball list alone.
 void showCustomLevel();
-
-// All counts back to 0, as at program start.
-void resetCustomLevel();
 
 }  // namespace veldrox

@@ -7,7 +7,6 @@
 #include "balls/ball_drawing.h"
 #include "balls/ball_kinds.h"
 #include "balls/ball_motion.h"
-#include "balls/ball_table.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -17,10 +16,10 @@
 #include "screens/menu.h"
 #include "screens/text_cells.h"
 #include "shell/delay_mouse.h"
-#include "shell/game_state.h"
 #include "shell/level_end.h"
 #include "shell/level_setup.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

@@ -10,9 +10,9 @@
 #include "screens/status_bar.h"
 #include "screens/text_cells.h"
 #include "shell/delay_mouse.h"
-#include "shell/game_state.h"
-#include "shell/timed_step.h"
-#include "shell/where.h"
+#include "shell/world/timed_step.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -31,14 +31,7 @@ constexpr float kRepeatSeconds = 0.1f;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 
-// The held-button repeat of "&" menus lives across calls, so that a button held
-// on the custom-level page keeps repeating while the page calls the menu again.
-struct HeldRepeat {
-    bool pressSeen = false;
-    float pressStart = 0;
-    float lastRepeat = 0;
-};
-HeldRepeat heldRepeat;
+MenuRepeat& heldRepeat = world.menuRepeat;
 
 // The pointer flickers: its half-size is chosen anew every tenth of a second.
 struct PointerLook {
@@ -169,10 +162,6 @@ bool isChoice(const MenuFlags& flags) {
 }
 
 }  // namespace
-
-void resetMenu() {
-    heldRepeat = HeldRepeat{};
-}
 
 MenuFlags takeTitleFlags(std::string& title) {
     MenuFlags flags;

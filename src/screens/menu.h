@@ -40,7 +40,4 @@ int parseMenuString(std::string_view menuString, MenuItems& items);
 // closes a "~" menu. pointer.mouseButtons is left as it was at the choice.
 int runMenu(std::string& title, std::string_view menuString);
 
-// Forgets the held-button repeat of "&" menus.
-void resetMenu();
-
 }  // namespace veldrox

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/palette.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -21,10 +22,6 @@ void restorePalette() {
     setColour(fillColour.fillAttr, fillColour.red, fillColour.green, fillColour.blue);
     setColour(kBackgroundRegister, 0, 0, 0);
     mapAttribute(kBloatedAttr, kBloatedRegister);
-}
-
-void resetPaletteEffects() {
-    fillColour = FillColour{};
 }
 
 }  // namespace veldrox

@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "screens/palette_effects.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "balls/ball_kinds.h"
-#include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -16,9 +15,9 @@
 #include "screens/palette_effects.h"
 #include "screens/sound_effects.h"
 #include "screens/text_cells.h"
-#include "shell/game_state.h"
-#include "shell/sprites.h"
-#include "shell/timed_step.h"
+#include "shell/world/sprites.h"
+#include "shell/world/timed_step.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -77,22 +76,7 @@ constexpr int kMirrorIconY = 280, kMirrorBoxRight = 530, kMirrorBoxBottom = 290;
 constexpr std::array<int, 5> kMultiplierAttr = {0, 11, 10, 9, 14};
 constexpr char kOneHalfGlyph = static_cast<char>(171);
 
-// What the bar shows now, so that only rows whose values changed are printed.
-struct Shown {
-    int level = 0;
-    int time = 0;
-    double score = 0;
-    double bonus = 0;
-    int lives = 0;
-    int percent = 0;
-    int turbo = 0;
-    int magnets = 0;
-    int sound = 0;
-    std::array<int, 3> motionFlags{};  // Fast Motion, Slow Motion, Pause
-    float blinkTime = 0;
-    int blinkState = 0;
-};
-Shown shown;
+StatusBarShown& shown = world.statusBarShown;
 
 // One row's text put together in place, so that drawing a row never allocates.
 struct RowText {
@@ -426,10 +410,6 @@ void drawPercentBar(int x, int y, int height, int width, std::string_view label,
             setPixel(px, py, pixelAt(px, py) == kStatusAttr ? 0 : fillAttr);
         }
     }
-}
-
-void resetStatusBar() {
-    shown = Shown{};
 }
 
 }  // namespace veldrox

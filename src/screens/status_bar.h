@@ -24,7 +24,4 @@ void showMultiplier(int row, int column);
 void drawPercentBar(int x, int y, int height, int width, std::string_view label, int outlineAttr,
                     int fillAttr);
 
-// Forgets everything shown, as at program start; the next call redraws what differs.
-void resetStatusBar();
-
 }  // namespace veldrox

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -34,11 +34,7 @@ constexpr std::array<std::string_view, kHighScoreCount> kBuiltInNames = {
     "Juniper Ashvale",  "Rurik Dovetail",
 };
 
-struct DataFileState {
-    bool notKeptReported = false;
-    bool loaded = false;
-};
-DataFileState dataFile;
+DataFileState& dataFile = world.dataFile;
 
 void reportScoresNotKept() {
     if (dataFile.notKeptReported) return;
@@ -239,12 +235,6 @@ void writeDefaultDataFile() {
 
 void defaultControlKeys() {
     controlKeys = kDefaultControlKeys;
-}
-
-void resetDataFile() {
-    highScores = HighScoreTable{};
-    controlKeys = kDefaultControlKeys;
-    dataFile = DataFileState{};
 }
 
 }  // namespace veldrox

@@ -5,26 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "shell/world/world.h"
+
 namespace veldrox {
 
 inline constexpr char kDataFileName[] = "VELDROX.DAT";
-inline constexpr int kHighScoreCount = 10;
 inline constexpr int maxNameLength = 32;
-
-struct HighScoreEntry {
-    double score = 0;
-    double level = 0;
-    std::string name;
-};
-// Entry 0 is the best.
-using HighScoreTable = std::array<HighScoreEntry, kHighScoreCount>;
-inline HighScoreTable highScores;
-
-// Each key is one character, compared with the upper-cased key of a frame:
-// [0] rotates the gun, [1] arms a turbo booster, [2] arms a magnet.
-using ControlKeys = std::array<char, 3>;
-inline constexpr ControlKeys kDefaultControlKeys = {' ', 'W', 'D'};
-inline ControlKeys controlKeys = kDefaultControlKeys;
 
 // True when the file holds something. A missing file is created and deleted
 // again, an empty one is deleted; a file that cannot be created counts as missing.
@@ -43,7 +29,5 @@ void defaultControlKeys();
 // The numeric value of a text: its longest leading part that forms a number,
 // blanks ignored, 0 when there is none. Never infinite or NaN.
 double numericValue(std::string_view text);
-
-void resetDataFile();
 
 }  // namespace veldrox

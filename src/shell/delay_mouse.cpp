@@ -7,11 +7,7 @@
 namespace veldrox {
 namespace {
 
-struct DelayState {
-    bool calibrated = false;
-    int mouseFunction = 0;
-};
-DelayState delayState;
+DelayState& delayState = world.delayState;
 
 // Waits for the tick to change, then for one whole tick more.
 void calibrate() {
@@ -23,10 +19,6 @@ void calibrate() {
 }
 
 }  // namespace
-
-void resetDelayMouse() {
-    delayState = DelayState{};
-}
 
 void delay(int n) {
     if (!delayState.calibrated) {

@@ -1,6 +1,6 @@
 #pragma once
 // The short waits and the mouse as the game reads them.
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 
@@ -13,7 +13,5 @@ void delay(int n);
 void mouseCall(int function);
 // The pointer position and buttons; mirrored while the Mirror is in force.
 void readMouse(i16& y, i16& x, i16& buttons);
-
-void resetDelayMouse();
 
 }  // namespace veldrox

@@ -10,9 +10,9 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "shell/data_file.h"
-#include "shell/game_state.h"
-#include "shell/timed_step.h"
-#include "shell/where.h"
+#include "shell/world/timed_step.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -33,19 +33,7 @@ bool acceptedInName(unsigned char code) {
            (code >= 128 && code <= 254);
 }
 
-// The text field of a name entry. It lives here so that the name typed so far
-// is still known when the window closes in the middle of the entry.
-struct TextField {
-    std::string text;
-    std::string drawn;
-    int p = 1;
-    int cursorColumn = 1;
-    int underCursor = ' ';
-    int blinkPhase = 0;
-    float blinkTime = 0;
-    bool redraw = true;
-};
-TextField textField;
+TextFieldState& textField = world.textField;
 
 void refuseKey() {
     playTune(kRefusalTune);
@@ -176,7 +164,7 @@ void drawHighScoreTable(int row, int centre, int highlight, std::string_view tit
 void highScoreEntry() {
     const int place = insertHighScore();
     if (place < 0) return;
-    textField = TextField{};
+    textField = TextFieldState{};
     std::string name;
     try {
         clearPage();
@@ -197,7 +185,7 @@ void highScoreEntry() {
 std::string editTextField(int row, int column, int maxLength, int width, int colour) {
     WhereScope where("editTextField");
     setTextColour(colour);
-    textField = TextField{};
+    textField = TextFieldState{};
     textField.cursorColumn = column;
     textField.blinkTime = seconds();
     while (true) {
@@ -214,10 +202,6 @@ std::string editTextField(int row, int column, int maxLength, int width, int col
         // One pass a frame: the field draws on the shown page, and nothing spins.
         frameTick();
     }
-}
-
-void resetHighScores() {
-    textField = TextField{};
 }
 
 }  // namespace veldrox

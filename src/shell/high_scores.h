@@ -22,6 +22,4 @@ void highScoreEntry();
 // text that is not empty.
 std::string editTextField(int row, int column, int maxLength, int width, int colour);
 
-void resetHighScores();
-
 }  // namespace veldrox

@@ -15,7 +15,7 @@
 #include "screens/status_bar.h"
 #include "shell/delay_mouse.h"
 #include "shell/level_setup.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
 
 namespace veldrox {
 namespace {
@@ -83,7 +83,8 @@ std::string withoutLeadingBlank(double value) {
 }
 
 std::string isolationText() {
-    return numberString(isolatedCount) + "/" + withoutLeadingBlank(game.ballCount) + " balls";
+    return numberString(isolation.isolatedCount) + "/" + withoutLeadingBlank(game.ballCount) +
+           " balls";
 }
 
 void printTallyNumber(int row, double value) {
@@ -99,7 +100,7 @@ void levelEndTally() {
     tally.over = field.filledPercent - 80;
     tally.overAchieverPoints = overAchieverPointsFor(field.filledPercent);
     countIsolatedBalls();
-    tally.subtotal = tally.overAchieverPoints + game.bonus + 100.0 * isolatedCount;
+    tally.subtotal = tally.overAchieverPoints + game.bonus + 100.0 * isolation.isolatedCount;
     tally.totalBonus = applyMultiplier(tally.subtotal);
     if (tally.totalBonus >= 1) game.score += std::floor(tally.totalBonus);
     delay(1000);
@@ -115,7 +116,7 @@ void levelEndTally() {
     tallyTick();
     printTallyNumber(11, tally.overAchieverPoints);
     tallyTick();
-    printTallyNumber(13, 100.0 * isolatedCount);
+    printTallyNumber(13, 100.0 * isolation.isolatedCount);
     tallyTick();
     if (withMultiplier) revealMultiplierRow();
     printTallyNumber(withMultiplier ? 17 : 15, tally.totalBonus);

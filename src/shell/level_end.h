@@ -2,17 +2,9 @@
 // The end of a level: the tally, and the small waits that tallies and pages share.
 #include <string>
 
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
-
-struct TallyState {
-    int over = 0;
-    i16 overAchieverPoints = 0;
-    double subtotal = 0;
-    double totalBonus = 0;
-};
-inline TallyState tally;
 
 // Points for the share filled beyond 80 %.
 i16 overAchieverPointsFor(int filledPercent);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "balls/ball_kinds.h"
-#include "balls/ball_table.h"
 #include "balls/popups.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -14,9 +13,9 @@
 #include "screens/sound_effects.h"
 #include "screens/status_bar.h"
 #include "shell/delay_mouse.h"
-#include "shell/game_state.h"
 #include "shell/high_scores.h"
 #include "shell/level_end.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

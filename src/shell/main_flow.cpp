@@ -16,12 +16,12 @@
 #include "screens/sound_effects.h"
 #include "shell/data_file.h"
 #include "shell/delay_mouse.h"
-#include "shell/game_state.h"
 #include "shell/high_scores.h"
 #include "shell/level_end.h"
 #include "shell/level_setup.h"
-#include "shell/sprites.h"
-#include "shell/where.h"
+#include "shell/world/sprites.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

@@ -74,7 +74,7 @@ TEST_F(Isolation, ABallIsIsolatedWhenNoOtherLiesWhollyInItsArea) {
         EXPECT_EQ(isBallIsolated(0), c.firstIsolated) << c.name;
         EXPECT_EQ(isBallIsolated(1), c.otherIsolated) << c.name;
         countIsolatedBalls();
-        EXPECT_EQ(isolatedCount, c.count) << c.name;
+        EXPECT_EQ(isolation.isolatedCount, c.count) << c.name;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "balls/ball_fixture.h"
 #include "balls/ball_motion.h"
-#include "balls/ball_table.h"
 #include "balls/popups.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -15,6 +14,7 @@
 #include "platform/text.h"
 #include "play/gun_laser.h"
 #include "screens/palette_effects.h"
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
@@ -681,9 +681,9 @@ TEST_F(SpecialKinds, NoOtherKindTurnsOrDrawsARandomNumberForIt) {
     EXPECT_EQ(randomUnit(), expected);
 }
 
-TEST_F(SpecialKinds, TheBallTableResetStartsTheSpecialKindsAfresh) {
+TEST_F(SpecialKinds, AFreshWorldStartsTheSpecialKindsAfresh) {
     specialKinds = {40, 123.5f, 1, 7};
-    resetBallTable();
+    world = World{};
     EXPECT_EQ(specialKinds.ghostLevel, 0);
     EXPECT_EQ(specialKinds.ghostCycleStart, 0);
     EXPECT_EQ(specialKinds.queenRewarded, 0);

@@ -6,8 +6,8 @@
 #include "platform/screen.h"
 #include "play/frame_loop.h"
 #include "play/gun_laser.h"
-#include "shell/game_state.h"
 #include "shell/level_setup.h"
+#include "shell/world/world.h"
 #include "support/allocation_counter.h"
 #include "support/fresh_program.h"
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
@@ -13,10 +12,10 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
-#include "shell/game_state.h"
 #include "shell/level_setup.h"
 #include "shell/program_reset.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "balls/ball_table.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

@@ -16,7 +16,7 @@
 #include "play/level_under_way.h"
 #include "play/multiplier.h"
 #include "screens/sound_effects.h"
-#include "shell/sprites.h"
+#include "shell/world/sprites.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -110,7 +110,7 @@ TEST_F(ItemsTest, WaveComesWhenTheClockReachesTheRolledDelay) {
     std::array<int, 3> wavesOfSize{};
     for (const double seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
         SCOPED_TRACE(seed);
-        resetItems();
+        freshItems();
         clearPage();
         randomize(seed);
         game.bonus = kStartBonus;
@@ -170,7 +170,7 @@ TEST_F(ItemsTest, NewItemsAvoidWallsAndTheLaserOrAreDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetItems();
+        freshItems();
         clearBlockTable();
         setPlayfield(FieldMode::Play);
         randomize(3);
@@ -242,7 +242,7 @@ TEST_F(ItemsTest, ItemMovesAcrossThenAlongAndTurnsBackAtAWall) {
         if (c.wallRight >= 0)
             setBlockSlot(c.laser ? kLaserSlot : 4, c.wallLeft, c.wallTop, c.wallRight, c.wallBottom,
                          1);
-        resetItems();
+        freshItems();
         waveIsOut();
         putItem(0, FastMotion, c.startX, 150, c.dx, c.dy);
         frame(1);
@@ -301,7 +301,7 @@ TEST_F(ItemsTest, SpeedsAreClampedIntoTheRangeOfTheMotionEffectEveryFrame) {
 TEST_F(ItemsTest, LivesRunOutInTenthsEvenDuringAPause) {
     for (const i16 paused : {0, 1}) {
         SCOPED_TRACE(paused);
-        resetItems();
+        freshItems();
         clearPage();
         motion.ballsPaused = paused;
         waveIsOut();
@@ -348,7 +348,7 @@ TEST_F(ItemsTest, WavesStopAfterTheThirdWhileAnyStockIsHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.waveCount * 100 + c.turbo * 10 + c.magnet);
-        resetItems();
+        freshItems();
         game.turboCount = c.turbo;
         game.magnetCount = c.magnet;
         waveIsOut(c.waveCount);
@@ -374,7 +374,7 @@ TEST_F(ItemsTest, LaserTakesAnItemItTouchesBeforeTheItemMoves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x * 1000 + c.y);
-        resetItems();
+        freshItems();
         clearPage();
         game = GameState{};
         game.itemsOn = 1;
@@ -487,7 +487,7 @@ TEST_F(ItemsTest, EachKindIsDrawnWithItsSpriteAndErasedWhole) {
         &sprites.slowImage,  &sprites.pauseImage,  &sprites.mirrorFrames[1],
     };
     for (int kind = 0; kind < kItemKinds; ++kind) {
-        resetItems();
+        freshItems();
         clearPage();
         putItem(0, kind, 120, 80, 1, 1);
         drawItem(0);
@@ -560,7 +560,7 @@ TEST_F(ItemsTest, MirrorDriftWandersWithinItsBoundsAndColoursWallsAndBackground)
 
 TEST_F(ItemsTest, NoWavesInABonusLevelOrWithItemsSwitchedOff) {
     for (const bool bonusLevel : {true, false}) {
-        resetItems();
+        freshItems();
         game.bonusLevel = bonusLevel ? 1 : 0;
         game.itemsOn = bonusLevel ? 1 : 0;
         for (int f = 0; f < 20; ++f) frame(20);

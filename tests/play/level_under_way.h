@@ -15,7 +15,7 @@
 #include "play/items.h"
 #include "play/multiplier.h"
 #include "screens/sound_effects.h"
-#include "shell/sprites.h"
+#include "shell/world/sprites.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -40,10 +40,17 @@ class LevelUnderWay : public FreshProgram {
   protected:
     static constexpr double kStartBonus = 3000;
 
+    // The item slots, the wave timer and the Mirror's animation as at program start.
+    static void freshItems() {
+        items = ItemTable{};
+        itemWaves = ItemWaveState{};
+        mirrorSprite = MirrorSpriteState{};
+    }
+
     // Sets the level up and learns the notes of each effect to be told apart.
     void startLevel(std::initializer_list<int> effects) {
-        resetItems();
-        resetMultiplier();
+        freshItems();
+        multiplierTimers = MultiplierTimers{};
         selectPages(1, 0);
         buildSprites();
         clearPage();

@@ -14,7 +14,7 @@
 #include "play/items.h"
 #include "play/level_under_way.h"
 #include "screens/sound_effects.h"
-#include "shell/sprites.h"
+#include "shell/world/sprites.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -60,7 +60,7 @@ TEST_F(MultiplierTest, ShowsUpOnceAfterTheRolledDelayAndExpiresAfterSixOrSevenSe
     std::array<int, 2> lifetimes{};
     for (const double seed : {1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(seed);
-        resetMultiplier();
+        multiplierTimers = MultiplierTimers{};
         multiplier = MultiplierState{};
         clearPage();
         // The laser never takes the multiplier, nor does it keep it from a place.
@@ -272,7 +272,7 @@ TEST_F(MultiplierTest, NeverShowsUpInABonusLevelWithItemsOffOrOnceMarkedCollecte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetMultiplier();
+        multiplierTimers = MultiplierTimers{};
         game.bonusLevel = c.bonusLevel;
         game.itemsOn = c.itemsOn;
         multiplier.multiplierState = c.state;

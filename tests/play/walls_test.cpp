@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "balls/ball_table.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "balls/ball_table.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "screens/text_cells.h"
-#include "shell/game_state.h"
 #include "shell/level_setup.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 #include "support/page_script.h"
 
@@ -41,7 +40,6 @@ class CustomLevel : public FreshProgram {
     }
     void freshStart() {
         resetProgram(host);
-        resetCustomLevel();
         selectPages(1, 0);
         hostMouseMoved(600, 300);
         steps.clear();

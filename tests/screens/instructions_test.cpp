@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "balls/ball_table.h"
 #include "balls/popups.h"
 #include "platform/clock.h"
 #include "platform/input_events.h"
@@ -17,10 +16,10 @@
 #include "play/gun_laser.h"
 #include "play/items.h"
 #include "screens/text_cells.h"
-#include "shell/game_state.h"
 #include "shell/level_setup.h"
-#include "shell/sprites.h"
-#include "shell/where.h"
+#include "shell/world/sprites.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

@@ -13,7 +13,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "screens/text_cells.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -104,7 +104,6 @@ class Menu : public FreshProgram {
     // is ended by closing the window, which lasts until the machine is reset.
     void freshStart() {
         resetProgram(host);
-        resetMenu();
         selectPages(1, 0);
         hostMouseMoved(600, 300);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/palette.h"
 #include "platform/screen.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -59,7 +60,7 @@ TEST_F(PaletteEffects, RestoreUsesTheSharedFillColour) {
     fillColour = {2, 10, 20, 30};
     restorePalette();
     EXPECT_EQ(dacColour(2), (DacColour{10, 20, 30}));
-    resetPaletteEffects();
+    world = World{};
     EXPECT_EQ(fillColour.fillAttr, 1);
     EXPECT_EQ(fillColour.red, 40);
     EXPECT_EQ(fillColour.green, 5);

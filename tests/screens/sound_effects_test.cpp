@@ -11,7 +11,7 @@
 #include "platform/palette.h"
 #include "platform/sound.h"
 #include "screens/palette_effects.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/machine.h"
@@ -15,7 +14,7 @@
 #include "play/block_table.h"
 #include "screens/palette_effects.h"
 #include "screens/text_cells.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

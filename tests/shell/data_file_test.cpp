@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -26,9 +26,14 @@ const std::string kNotKeptMessage = "scores and settings will not be kept";
 // Each test runs in a fresh empty directory of its own, where the data file lives.
 class DataFileTest : public FreshProgram {
   protected:
+    // The table, the keys and what the data file knows of its own use, as at program start.
+    static void freshDataFile() {
+        highScores = HighScoreTable{};
+        controlKeys = kDefaultControlKeys;
+        world.dataFile = DataFileState{};
+    }
     void SetUp() override {
         FreshProgram::SetUp();
-        resetDataFile();
         home_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "veldrox-data-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -126,7 +131,7 @@ TEST_F(DataFileTest, SavingAndLoadingKeepsTableSoundAndKeys) {
     controlKeys = {'R', '1', '/'};
     saveDataFile();
 
-    resetDataFile();
+    freshDataFile();
     game.soundOn = 1;
     loadDataFile();
     for (int i = 0; i < 10; ++i) {
@@ -250,7 +255,7 @@ TEST_F(DataFileTest, DamagedScoreLinesLoadWhatTheyGive) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetDataFile();
+        freshDataFile();
         writeFile(c.file);
         loadDataFile();
         EXPECT_EQ(highScores[c.entry].score, c.score);
@@ -295,7 +300,7 @@ TEST_F(DataFileTest, SoundAndKeyLinesLoadWithDefaultsForWhatIsMissing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetDataFile();
+        freshDataFile();
         controlKeys = {'1', '2', '3'};
         game.soundOn = 1;
         writeFile(c.file);

@@ -14,7 +14,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "shell/data_file.h"
-#include "shell/game_state.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -56,8 +56,6 @@ class HighScoresTest : public FreshProgram {
   protected:
     void SetUp() override {
         FreshProgram::SetUp();
-        resetDataFile();
-        resetHighScores();
         home_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "veldrox-scores-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -302,8 +300,6 @@ TEST_F(HighScoresTest, ClosingTheWindowKeepsTheEntryWithTheNameSoFar) {
     for (const std::string name : {"AB", ""}) {
         SCOPED_TRACE(name);
         resetProgram(host);
-        resetDataFile();
-        resetHighScores();
         for (int i = 0; i < 10; ++i) highScores[i] = {100.0 - i, 1, "P" + std::to_string(i)};
         game.score = 500;
         game.level = 3;

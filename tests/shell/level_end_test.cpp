@@ -10,9 +10,9 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "screens/status_bar.h"
-#include "shell/game_state.h"
 #include "shell/level_setup.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "balls/ball_table.h"
 #include "platform/input_events.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
-#include "shell/game_state.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

@@ -10,8 +10,8 @@
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "shell/game_state.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 #include "support/scenario.h"
 

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <utility>
 
-#include "balls/ball_table.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/headless_host.h"
@@ -19,10 +18,10 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
-#include "shell/game_state.h"
 #include "shell/main_flow.h"
 #include "shell/program_reset.h"
-#include "shell/where.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
 
 namespace veldrox::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/sprites.h"
+#include "shell/world/sprites.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "shell/world/world.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

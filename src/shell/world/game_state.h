@@ -1,6 +1,6 @@
 #pragma once
-// The state of a running game, shared by every part of the program. Each group is
-// one struct with its start values, so a fresh program start is one assignment.
+// The state of a running game that every part of the program shares: one struct
+// a group, each with its start values (the groups are members of the World).
 #include <array>
 #include <cstdint>
 
@@ -36,8 +36,8 @@ struct GameState {
     // [0] cheat keys, [1] five lives once, [2] unlimited lives,
     // [3] unlimited magnets and boosters, [4] nothing.
     std::array<i16, kCheatCount> cheatFlags{};
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
-inline GameState game;
 
 // The timed motion items and the Mirror.
 struct MotionState {
@@ -50,8 +50,8 @@ struct MotionState {
     float mirrorDriftTime = 0;
     // The colour levels the Mirror drifts, red, green, blue.
     std::array<int, 3> mirrorLevels = {0, 0, 0};
+    friend bool operator==(const MotionState&, const MotionState&) = default;
 };
-inline MotionState motion;
 
 // Turbo boosters and magnets in use.
 struct MagnetState {
@@ -63,8 +63,8 @@ struct MagnetState {
     float magnetTickTime = 0;
     float blinkTime = 0;
     i16 magnetStateShown = 0;
+    friend bool operator==(const MagnetState&, const MagnetState&) = default;
 };
-inline MagnetState magnets;
 
 // The bonus multiplier of a level.
 struct MultiplierState {
@@ -74,15 +74,15 @@ struct MultiplierState {
     i16 multiplierShown = 2;
     // 0 not shown yet this level, 1 on the field, -1 collected, -2 expired.
     i16 multiplierState = 0;
+    friend bool operator==(const MultiplierState&, const MultiplierState&) = default;
 };
-inline MultiplierState multiplier;
 
 // The pointer and button state that the gun, the menus and the frame loop share.
 struct PointerState {
     i16 gunX = 259;
     i16 gunY = 175;
     i16 mouseButtons = 0;
+    friend bool operator==(const PointerState&, const PointerState&) = default;
 };
-inline PointerState pointer;
 
 }  // namespace veldrox

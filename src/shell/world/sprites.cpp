@@ -1,8 +1,10 @@
-#include "shell/sprites.h"
+#include "shell/world/sprites.h"
 
 #include <span>
 #include <string>
 #include <vector>
+
+#include "shell/world/world.h"
 
 namespace veldrox {
 namespace {

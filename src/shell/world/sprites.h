@@ -14,8 +14,8 @@ struct Sprites {
     std::array<Image, 5> multiplierImages;
     Image fastImage, slowImage;
     std::array<Image, 5> mirrorFrames;
+    friend bool operator==(const Sprites&, const Sprites&) = default;
 };
-inline Sprites sprites;
 
 // Builds every image from its pattern on the drawing page.
 void buildSprites();

@@ -1,8 +1,8 @@
 #pragma once
 // The name of the loop that is running, for the simulator's reports.
-namespace veldrox {
+#include "shell/world/world.h"
 
-inline const char* whereNow = "start";
+namespace veldrox {
 
 // Names the running loop for as long as it lives.
 class WhereScope {
