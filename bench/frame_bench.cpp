@@ -4,7 +4,7 @@
 #include "platform/headless_host.h"
 #include "platform/input_events.h"
 #include "platform/screen.h"
-#include "play/frame_loop.h"
+#include "shell/frame_loop.h"
 #include "shell/level_setup.h"
 #include "shell/program_reset.h"
 #include "shell/world/world.h"

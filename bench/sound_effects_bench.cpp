@@ -5,8 +5,8 @@
 #include "platform/headless_host.h"
 #include "platform/machine.h"
 #include "platform/sound.h"
-#include "screens/sound_effects.h"
 #include "shell/program_reset.h"
+#include "shell/world/sound_effects.h"
 #include "support/allocation_counter.h"
 
 namespace veldrox {

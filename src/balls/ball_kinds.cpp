@@ -34,11 +34,6 @@ i16 slowed(i16 speed) {
     return static_cast<i16>(std::max(1, roundHalfEven(kSlowMotionFactor * speed)));
 }
 
-// The kinds that are not drawn as discs keep a box of their nominal size.
-bool hasSquareBox(int kind) {
-    return kind == Swarm || kind == Teleporting || kind == Bug;
-}
-
 // A new speed keeping the sign: min ... max - 1, the maximum itself never drawn.
 i16 drawnSpeed(i16 speed, i16 minSpeed, i16 maxSpeed) {
     if (speed == 0) return 0;
@@ -52,32 +47,11 @@ i16 randomDirection() {
 
 }  // namespace
 
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
-int discRadius(int size) {
-    return roundHalfEven(size / 2.0 - 1);
-}
-
 void assignKindLooks(int i) {
     const int kind = balls.kind[i];
     if (kind < 0 || kind >= kBallKinds) return;
     balls.size[i] = kKindLooks[kind].size;
     balls.colour[i] = kKindLooks[kind].colour;
-}
-
-void setBallBox(int i) {
-    const int size = balls.size[i];
-    if (size >= 8 && size <= 64 && !hasSquareBox(balls.kind[i])) {
-        // The pixel extent of the disc of radius r in the screen's aspect.
-        const int r = discRadius(size);
-        balls.width[i] = static_cast<i16>(2 * r + 1);
-        balls.height[i] = static_cast<i16>(2 * roundHalfEven(0.72917 * r) + 1);
-    } else {
-        balls.width[i] = static_cast<i16>(size);
-        balls.height[i] = static_cast<i16>(size);
-    }
 }
 
 void lookUpSpeedRange(int kind) {

@@ -1,18 +1,12 @@
 #pragma once
-// The nine ball kinds: their looks, boxes and speed ranges, and setting a ball up.
+// The nine ball kinds: their looks and speed ranges, and setting a ball up.
+#include "shell/world/ball_box.h"
 #include "shell/world/world.h"
 
 namespace veldrox {
 
-// The nearest integer, halves to the even neighbour, as every rounding of the ball rules.
-int roundHalfEven(double value);
-// The radius of the disc drawn for a ball of `size`; it also gives the disc's box.
-int discRadius(int size);
-
 // Size and colour of slot i from its kind; a kind outside 0-8 keeps both.
 void assignKindLooks(int i);
-// Width and height of slot i's bounding box from its size.
-void setBallBox(int i);
 // The speed range in hand for `kind`, widened by Fast Motion, narrowed by Slow Motion.
 void lookUpSpeedRange(int kind);
 // A new random speed along x (y) within the kind's range, below its maximum; the

@@ -341,7 +341,7 @@ void drawMagnets(int erase) {
     }
 }
 
-void stepBalls() {
+void stepBalls(Redraw showMultiplier) {
     pulseGhost();
     // The level has just begun while its bonus is untouched: the queen may be rewarded again.
     if (game.bonus == game.levelStartBonus) specialKinds.queenRewarded = 0;
@@ -351,7 +351,7 @@ void stepBalls() {
     if (magnets.magnetState == -1) drawMagnetOutline(8);
     placeMagnetImages();
     if (magnets.magnetState >= 1) drawMagnets(0);
-    explodeNukes();  // also while the balls are paused
+    explodeNukes(showMultiplier);  // also while the balls are paused
     findQueen();
     // Halves split off during the loop get their first turn in the next frame.
     const int inPlay = game.ballCount;

@@ -16,7 +16,8 @@ struct BallTurn {
 };
 
 // One engine frame: the magnet's countdown, end and images, then every ball's turn.
-void stepBalls();
+// A multiplier a Nuke's wall takes is shown through showMultiplier.
+void stepBalls(Redraw showMultiplier = nullptr);
 // Ball i has run into ball j: the two swap speed magnitudes, each keeping its signs.
 void exchangeSpeeds(int i, int j);
 // The two magnet images drawn (erase 0) or blanked (erase 1) while a magnet is active.

@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
-#include "screens/palette_effects.h"
-#include "screens/sound_effects.h"
+#include "shell/world/palette_effects.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/world.h"
 
 namespace veldrox {
@@ -96,8 +96,9 @@ void showExplosionPoints(const FreeArea& area, int points) {
     showScorePopup(x, y, text, kPopupColour);
 }
 
-void explode(int h, const FreeArea& area) {
-    addWall(area.left, area.top, area.right, area.bottom, 1);
+// The wall swallows the balls under it, so only the multiplier is shown again.
+void explode(int h, const FreeArea& area, Redraw showMultiplier) {
+    addWall(area.left, area.top, area.right, area.bottom, {nullptr, showMultiplier});
     balls.kind[h] = Removed;
     const int points = swallowBallsIn(area);
     playEffect(kNukeEffect, 1);
@@ -225,12 +226,12 @@ void pulseGhost() {
     setColour(kGhostRegister, s.ghostLevel, s.ghostLevel, s.ghostLevel);
 }
 
-void explodeNukes() {
+void explodeNukes(Redraw showMultiplier) {
     for (int h = 0; h < game.ballCount; ++h) {
         // A Nuke swallowed by an earlier explosion is Removed by now.
         if (!isKind(h, Nuke)) continue;
         const FreeArea area = findFreeArea(h);
-        if (areaOf(area) <= kNukeAreaLimit) explode(h, area);
+        if (areaOf(area) <= kNukeAreaLimit) explode(h, area, showMultiplier);
     }
 }
 

@@ -13,7 +13,8 @@ namespace veldrox {
 void pulseGhost();
 // Every Nuke shut into an area of at most 10000 pixels turns the area into a wall,
 // taking every ball in it along, for 1000 points a ball; also while the balls are paused.
-void explodeNukes();
+// A multiplier the new wall takes is shown through showMultiplier.
+void explodeNukes(Redraw showMultiplier);
 // Notes the queen for this frame's turns: the Swarm ball in play with the lowest index.
 void findQueen();
 // One extra life a level for the queen shut in on her own; also while paused.

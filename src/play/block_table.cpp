@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "balls/ball_drawing.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/items.h"
 #include "play/multiplier.h"
-#include "screens/palette_effects.h"
+#include "shell/world/palette_effects.h"
 
 namespace veldrox {
 namespace {
@@ -124,9 +123,9 @@ void redrawWalls() {
 }
 
 // Both are collected: a wall may take items and the multiplier at once.
-bool collectUnderWall(int x1, int y1, int x2, int y2) {
+bool collectUnderWall(int x1, int y1, int x2, int y2, Redraw showMultiplier) {
     const bool tookItems = collectItemsUnder(x1, y1, x2, y2);
-    const bool tookMultiplier = collectMultiplierUnder(x1, y1, x2, y2);
+    const bool tookMultiplier = collectMultiplierUnder(x1, y1, x2, y2, showMultiplier);
     return tookItems || tookMultiplier;
 }
 
@@ -134,7 +133,7 @@ bool collectUnderWall(int x1, int y1, int x2, int y2) {
 // it. It is still drawn and counted: the player sees the wall the shot earned, the
 // fill goes on rising and the level can still be finished. The laser slot is left
 // alone, and nothing outside the table is read or written.
-void addWall(int x1, int y1, int x2, int y2, int fromExplosion) {
+void addWall(int x1, int y1, int x2, int y2, const CollectRedraws& redraws) {
     if (x1 > x2 || y1 > y2) printText("ILLEGAL WALL", true);
     const int slot = firstFreeWallSlot();
     if (slot == kNoFreeSlot)
@@ -142,7 +141,7 @@ void addWall(int x1, int y1, int x2, int y2, int fromExplosion) {
     else
         setBlockSlot(slot, x1, y1, x2, y2, 1);
     // Erasing what was collected may have cut into the balls.
-    if (collectUnderWall(x1, y1, x2, y2) && fromExplosion == 0) drawBalls();
+    if (collectUnderWall(x1, y1, x2, y2, redraws.multiplier) && redraws.balls) redraws.balls();
     if (slot == kNoFreeSlot)
         drawWallRectangle(x1, y1, x2, y2, 1, true);
     else

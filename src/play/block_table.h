@@ -28,10 +28,11 @@ int blockOverlap(int x1, int y1, int x2, int y2, int slot);
 void drawBlock(int slot, int count);
 // Every border and wall drawn again, uncounted.
 void redrawWalls();
-// Records, draws and counts a new wall; collects what lies under it first.
-void addWall(int x1, int y1, int x2, int y2, int fromExplosion);
+// Records, draws and counts a new wall; collects what lies under it first, and has
+// the caller's redraws made when it took anything.
+void addWall(int x1, int y1, int x2, int y2, const CollectRedraws& redraws = {});
 // Collects the items and the multiplier under a new wall; true when it took anything.
-bool collectUnderWall(int x1, int y1, int x2, int y2);
+bool collectUnderWall(int x1, int y1, int x2, int y2, Redraw showMultiplier = nullptr);
 // filledArea as a whole percentage of fieldArea, halves to even.
 int filledPercentOf(double filledArea);
 // A random corner for a box of the given size inside the playfield, a pixel clear

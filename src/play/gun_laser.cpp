@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "balls/ball_kinds.h"
 #include "platform/clock.h"
 #include "play/block_table.h"
 #include "play/magnets.h"
-#include "screens/palette_effects.h"
-#include "screens/sound_effects.h"
+#include "shell/world/ball_box.h"
+#include "shell/world/palette_effects.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/world.h"
 
 namespace veldrox {

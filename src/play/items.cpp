@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
-#include "screens/palette_effects.h"
-#include "screens/sound_effects.h"
+#include "shell/world/palette_effects.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/sprites.h"
 #include "shell/world/timed_step.h"
 

@@ -5,10 +5,9 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
-#include "play/frame_loop.h"
 #include "play/gun_laser.h"
-#include "screens/sound_effects.h"
-#include "shell/data_file.h"
+#include "shell/world/data_file.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/timed_step.h"
 #include "shell/world/world.h"
 

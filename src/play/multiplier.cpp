@@ -5,8 +5,7 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
-#include "screens/sound_effects.h"
-#include "screens/status_bar.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/sprites.h"
 #include "shell/world/timed_step.h"
 
@@ -109,22 +108,22 @@ void drawMultiplier(int x, int y) {
     putImage(x, y, sprites.multiplierImages[value], PutMode::Pset);
 }
 
-void collectMultiplier() {
+void collectMultiplier(Redraw showOnStatusBar) {
     // The player gets the number that was on the screen, not one that changed in
     // the frame of the collection.
     multiplier.multiplierValue = multiplier.multiplierShown;
     playEffect(multiplier.multiplierValue == kHalf ? kHalfCollectedEffect : kCollectedEffect, 0);
     eraseMultiplier();
     multiplier.multiplierState = kCollected;
-    updateStatusBar(StatusMode::Multiplier);
+    if (showOnStatusBar) showOnStatusBar();
 }
 
-bool collectMultiplierUnder(int x1, int y1, int x2, int y2) {
+bool collectMultiplierUnder(int x1, int y1, int x2, int y2, Redraw showOnStatusBar) {
     if (multiplier.multiplierState != kOnField) return false;
     const int x = multiplier.multiplierX, y = multiplier.multiplierY;
     if (x + kMultiplierWidth - 1 < x1 || x > x2 || y + kMultiplierHeight - 1 < y1 || y > y2)
         return false;
-    collectMultiplier();
+    collectMultiplier(showOnStatusBar);
     return true;
 }
 

@@ -15,9 +15,9 @@ void multiplierStep();
 // The multiplier at (x, y), its number moving on when its period is due.
 void drawMultiplier(int x, int y);
 // A wall took it: the value on the screen is kept and shown on the status bar.
-void collectMultiplier();
+void collectMultiplier(Redraw showOnStatusBar = nullptr);
 // Collects the multiplier when it is on the field and the rectangle overlaps it;
 // true when it did.
-bool collectMultiplierUnder(int x1, int y1, int x2, int y2);
+bool collectMultiplierUnder(int x1, int y1, int x2, int y2, Redraw showOnStatusBar = nullptr);
 
 }  // namespace veldrox

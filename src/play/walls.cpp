@@ -1,8 +1,8 @@
 #include "play/walls.h"
 
-#include "balls/ball_kinds.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "shell/world/ball_box.h"
 #include "shell/world/world.h"
 
 namespace veldrox {
@@ -84,7 +84,7 @@ void widenRightwards() {
         newWall.wallRight = static_cast<i16>(limit);
 }
 
-void completeWall() {
+void completeWall(const CollectRedraws& redraws) {
     if (laser.laserOn != 1 || laser.lowArmDone != 1 || laser.highArmDone != 1) return;
     magnets.turboArmed = 0;
     laser.laserOn = 0;
@@ -99,7 +99,7 @@ void completeWall() {
         widenLeftwards();
         widenRightwards();
     }
-    addWall(newWall.wallLeft, newWall.wallTop, newWall.wallRight, newWall.wallBottom, 0);
+    addWall(newWall.wallLeft, newWall.wallTop, newWall.wallRight, newWall.wallBottom, redraws);
     // The new wall belongs in the picture put back under the gun.
     captureUnderGun();
 }

@@ -5,7 +5,7 @@
 namespace veldrox {
 
 // Once both ends of the laser have stopped this frame: the laser becomes a wall.
-void completeWall();
+void completeWall(const CollectRedraws& redraws = {});
 
 // Each widening grows one side of newWall up to the nearest block facing it, unless
 // a ball lies in the strip between.

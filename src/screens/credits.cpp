@@ -5,7 +5,7 @@
 
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "shell/level_end.h"
+#include "screens/frame_input.h"
 #include "shell/world/where.h"
 
 namespace veldrox {

@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "screens/status_bar.h"
 #include "screens/text_cells.h"
-#include "shell/delay_mouse.h"
+#include "shell/world/delay_mouse.h"
 #include "shell/world/timed_step.h"
 #include "shell/world/where.h"
 #include "shell/world/world.h"

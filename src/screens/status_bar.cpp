@@ -12,9 +12,9 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/items.h"
-#include "screens/palette_effects.h"
-#include "screens/sound_effects.h"
 #include "screens/text_cells.h"
+#include "shell/world/palette_effects.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/sprites.h"
 #include "shell/world/timed_step.h"
 #include "shell/world/world.h"
@@ -383,6 +383,10 @@ void updateStatusBar(StatusMode mode) {
     }
     showMotion(full);
     if (game.mirrorSeconds >= 0) showMirror();
+}
+
+void showCollectedMultiplier() {
+    updateStatusBar(StatusMode::Multiplier);
 }
 
 void showMultiplier(int row, int column) {

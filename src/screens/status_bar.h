@@ -15,6 +15,9 @@ enum class StatusMode {
 };
 
 void updateStatusBar(StatusMode mode);
+// The status bar the moment a wall has taken the multiplier (StatusMode::Multiplier):
+// the redraw the frame loop hands down to the walls it builds.
+void showCollectedMultiplier();
 
 // Prints the bonus multiplier (x1/2, x2, x3, x4 in their colours; value 0 erases it).
 void showMultiplier(int row, int column);

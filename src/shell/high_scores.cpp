@@ -9,7 +9,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/text.h"
-#include "shell/data_file.h"
+#include "shell/world/data_file.h"
 #include "shell/world/timed_step.h"
 #include "shell/world/where.h"
 #include "shell/world/world.h"

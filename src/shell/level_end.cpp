@@ -10,11 +10,12 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "play/block_table.h"
-#include "play/frame_loop.h"
-#include "screens/sound_effects.h"
+#include "screens/frame_input.h"
 #include "screens/status_bar.h"
-#include "shell/delay_mouse.h"
+#include "shell/frame_loop.h"
 #include "shell/level_setup.h"
+#include "shell/world/delay_mouse.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/where.h"
 
 namespace veldrox {
@@ -129,28 +130,6 @@ void tallyTick() {
     showDrawingPage();
     playEffect(3, 0);
     delay(100);
-}
-
-void waitForClick(int row, int column, int colour) {
-    WhereScope where("waitForClick");
-    setTextColour(colour);
-    locate(row, column);
-    printText("Click to continue...");
-    showDrawingPage();
-    bool released = false;
-    while (true) {
-        if (inputStep()) showDrawingPage();
-        readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
-        if (pointer.mouseButtons == 0) released = true;
-        if (pointer.mouseButtons == 1 && released) return;
-        if (colour == 0 && frameState.frameKey == kKeyEsc) return;
-        frameTick();
-    }
-}
-
-void waitForMusic() {
-    WhereScope where("waitForMusic");
-    while (queuedNotes() > 0) frameTick();
 }
 
 }  // namespace veldrox

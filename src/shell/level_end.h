@@ -1,5 +1,5 @@
 #pragma once
-// The end of a level: the tally, and the small waits that tallies and pages share.
+// The end of a level: the tally.
 #include <string>
 
 #include "shell/world/world.h"
@@ -13,8 +13,6 @@ double applyMultiplier(double subtotal);
 
 void levelEndTally();
 void tallyTick();
-void waitForClick(int row, int column, int colour);
-void waitForMusic();
 // Prints a number of the tally's column: a number of n characters (without the
 // leading blank) starts at column 45 - n, so a positive one ends in column 45.
 void printTallyNumber(int row, double value);

@@ -10,11 +10,12 @@
 #include "play/gun_laser.h"
 #include "play/items.h"
 #include "screens/custom_level.h"
-#include "screens/sound_effects.h"
+#include "screens/frame_input.h"
 #include "screens/status_bar.h"
-#include "shell/delay_mouse.h"
 #include "shell/high_scores.h"
 #include "shell/level_end.h"
+#include "shell/world/delay_mouse.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/world.h"
 
 namespace veldrox {
@@ -69,22 +70,6 @@ void startNewGame() {
     laser.gunHalfHeightH = 4;
     laser.gunHalfWidthV = 5;
     laser.gunHalfHeightV = 14;
-}
-
-void newLevelReset() {
-    laser.laserOn = 0;
-    motion.fastMotion = motion.slowMotion = motion.ballsPaused = 0;
-    magnets.magnetState = 0;
-    multiplier.multiplierState = 0;
-    field.filledArea = 0;
-    laser.laserHit = 0;
-    game.levelStartBonus = (game.level - 1) * 100 + 3000;
-    game.bonus = game.levelStartBonus;
-    field.filledPercent = 0;
-    clearItemSlots();
-    balls.swarmTag.fill(SwarmTag::None);
-    clearBlockTable();
-    clearPopups();
 }
 
 int bonusLevelAfter(int level) {

@@ -5,7 +5,6 @@
 namespace veldrox {
 
 void startNewGame();
-void newLevelReset();
 void setUpLevel();
 void clearPlayfield();
 void redrawPlayfield();

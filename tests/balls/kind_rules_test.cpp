@@ -13,7 +13,7 @@
 #include "platform/palette.h"
 #include "platform/text.h"
 #include "play/gun_laser.h"
-#include "screens/palette_effects.h"
+#include "shell/world/palette_effects.h"
 #include "shell/world/world.h"
 
 namespace veldrox {

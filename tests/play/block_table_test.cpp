@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "screens/palette_effects.h"
+#include "shell/world/palette_effects.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -97,7 +97,7 @@ TEST_F(BlockTableTest, FieldAreaComesFromThePlayBoundsOnly) {
 }
 
 TEST_F(BlockTableTest, ClearingFreesEverySlotOffScreen) {
-    addWall(10, 10, 20, 20, 0);
+    addWall(10, 10, 20, 20);
     clearBlockTable();
     for (int slot = 0; slot < kBlockSlots; ++slot) {
         EXPECT_EQ(blocks.used[slot], 0);
@@ -107,7 +107,7 @@ TEST_F(BlockTableTest, ClearingFreesEverySlotOffScreen) {
 }
 
 TEST_F(BlockTableTest, OverlapCountsASharedEdgeButNotATouchingOne) {
-    addWall(100, 100, 120, 140, 0);  // slot 4
+    addWall(100, 100, 120, 140);  // slot 4
     struct Case {
         Rect r;
         int slot;
@@ -130,8 +130,8 @@ TEST_F(BlockTableTest, OverlapCountsASharedEdgeButNotATouchingOne) {
 }
 
 TEST_F(BlockTableTest, OverlapAnswersTheHighestNumberedSlot) {
-    addWall(100, 100, 200, 200, 0);
-    addWall(150, 150, 250, 250, 0);
+    addWall(100, 100, 200, 200);
+    addWall(150, 150, 250, 250);
     setBlockSlot(kLaserSlot, 160, 160, 170, 170, 1);
     EXPECT_EQ(blockOverlap(155, 155, 165, 165, kAllSlots), kLaserSlot);
     EXPECT_EQ(blockOverlap(155, 155, 158, 158, kAllSlots), 5);
@@ -139,8 +139,8 @@ TEST_F(BlockTableTest, OverlapAnswersTheHighestNumberedSlot) {
 }
 
 TEST_F(BlockTableTest, WallsFillTheLowestFreeSlotsFromFour) {
-    addWall(10, 10, 20, 20, 0);
-    addWall(30, 30, 40, 40, 0);
+    addWall(10, 10, 20, 20);
+    addWall(30, 30, 40, 40);
     EXPECT_EQ(slotRect(4), (Rect{10, 10, 20, 20}));
     EXPECT_EQ(slotRect(5), (Rect{30, 30, 40, 40}));
     EXPECT_EQ(blocks.used[4], 1);
@@ -188,9 +188,9 @@ TEST_F(BlockTableTest, BordersAreDrawnUntexturedAndUncounted) {
 }
 
 TEST_F(BlockTableTest, CountingAddsTheWholeAreaEvenOverAnEarlierWall) {
-    addWall(10, 10, 29, 19, 0);
+    addWall(10, 10, 29, 19);
     EXPECT_EQ(field.filledArea, 200);
-    addWall(20, 10, 39, 19, 0);
+    addWall(20, 10, 39, 19);
     EXPECT_EQ(field.filledArea, 400);
     redrawWalls();
     EXPECT_EQ(field.filledArea, 400);
@@ -209,7 +209,7 @@ TEST_F(BlockTableTest, FilledPercentRoundsHalvesToEven) {
 TEST_F(BlockTableTest, ReversedWallIsReportedAndStillRecorded) {
     locate(5, 3);
     setTextColour(9);
-    addWall(200, 100, 100, 110, 0);
+    addWall(200, 100, 100, 110);
     EXPECT_EQ(textAt(5, 3, 12), "ILLEGAL WALL");
     EXPECT_EQ(cursorRow(), 6);
     EXPECT_EQ(cursorColumn(), 1);
@@ -219,12 +219,12 @@ TEST_F(BlockTableTest, ReversedWallIsReportedAndStillRecorded) {
 
 TEST_F(BlockTableTest, FullTableReportsDrawsAndCountsButRecordsNothing) {
     for (int slot = kFirstWallSlot; slot <= kLastWallSlot; ++slot)
-        addWall(slot, 200, slot, 200, 0);  // one-pixel walls in a row
+        addWall(slot, 200, slot, 200);  // one-pixel walls in a row
     setBlockSlot(kLaserSlot, 400, 300, 450, 306, 1);
     const BlockTable before = blocks;
     const double filledBefore = field.filledArea;
 
-    addWall(300, 20, 339, 39, 0);
+    addWall(300, 20, 339, 39);
 
     for (int slot = 0; slot < kBlockSlots; ++slot) {
         EXPECT_EQ(slotRect(slot), (Rect{before.left[slot], before.top[slot], before.right[slot],

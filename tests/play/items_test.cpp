@@ -15,7 +15,7 @@
 #include "play/block_table.h"
 #include "play/level_under_way.h"
 #include "play/multiplier.h"
-#include "screens/sound_effects.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/sprites.h"
 #include "support/fresh_program.h"
 
@@ -414,15 +414,15 @@ TEST_F(ItemsTest, NewWallTakesTheItemsItCovers) {
     drawItem(0);
     drawItem(1);
     // Its last column is the Slow Motion item's first.
-    addWall(50, 50, 100, 200, 0);
+    addWall(50, 50, 100, 200);
     EXPECT_EQ(items.kind[0], NoItem);
     EXPECT_EQ(items.kind[1], MagnetPack);
     EXPECT_EQ(motion.slowMotion, 1);
     EXPECT_EQ(effectsHeard(), std::vector<int>{kCollected});
     EXPECT_TRUE(rectangleIs(101, 100, 108, 108, 0));
-    addWall(299, 111, 400, 120, 0);  // one row below the magnet
+    addWall(299, 111, 400, 120);  // one row below the magnet
     EXPECT_EQ(items.kind[1], MagnetPack);
-    addWall(299, 110, 400, 120, 0);
+    addWall(299, 110, 400, 120);
     EXPECT_EQ(items.kind[1], NoItem);
     EXPECT_GE(game.magnetCount, 1);
     EXPECT_LE(game.magnetCount, 5);

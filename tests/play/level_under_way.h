@@ -14,7 +14,7 @@
 #include "play/block_table.h"
 #include "play/items.h"
 #include "play/multiplier.h"
-#include "screens/sound_effects.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/sprites.h"
 #include "support/fresh_program.h"
 

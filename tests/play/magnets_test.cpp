@@ -12,10 +12,10 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "play/block_table.h"
-#include "play/frame_loop.h"
 #include "play/gun_laser.h"
-#include "screens/sound_effects.h"
-#include "shell/data_file.h"
+#include "shell/frame_loop.h"
+#include "shell/world/data_file.h"
+#include "shell/world/sound_effects.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

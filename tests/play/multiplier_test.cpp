@@ -13,7 +13,8 @@
 #include "play/block_table.h"
 #include "play/items.h"
 #include "play/level_under_way.h"
-#include "screens/sound_effects.h"
+#include "screens/status_bar.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/sprites.h"
 #include "support/fresh_program.h"
 
@@ -208,7 +209,7 @@ TEST_F(MultiplierTest, CollectionKeepsTheNumberLastShownAndShowsItOnTheStatusBar
         // The number moved on in the frame of the collection.
         multiplier.multiplierValue = static_cast<i16>(c.shown % 4 + 1);
         fillBox(300, 200, 310, 208, 5);
-        collectMultiplier();
+        collectMultiplier(showCollectedMultiplier);
         EXPECT_EQ(multiplier.multiplierValue, c.shown);
         EXPECT_EQ(multiplier.multiplierState, -1);
         EXPECT_EQ(effectsHeard(), std::vector<int>{c.effect});
@@ -240,7 +241,7 @@ TEST_F(MultiplierTest, WallTakesItWhenItCoversOnePixelOfItOnTheField) {
         silence();
         putMultiplier(300, 200, 3);
         multiplier.multiplierState = c.state;
-        addWall(c.x1, c.y1, c.x2, c.y2, 0);
+        addWall(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(multiplier.multiplierState, c.taken ? -1 : c.state);
         EXPECT_EQ(effectsHeard(), c.taken ? std::vector<int>{kCollected} : std::vector<int>{});
     }

@@ -155,7 +155,7 @@ TEST_F(WallsTest, FinishedLaserBecomesAWallWidenedOverTheBallFreeStrips) {
         setPlayfield(FieldMode::Play);
         laser = LaserState{};
         game.ballCount = 0;
-        for (const Rect& w : c.walls) addWall(w.left, w.top, w.right, w.bottom, 0);
+        for (const Rect& w : c.walls) addWall(w.left, w.top, w.right, w.bottom);
         for (const Point& b : c.balls) putBall(game.ballCount++, b);
         const double filledBefore = field.filledArea;
         const int slot = kFirstWallSlot + static_cast<int>(c.walls.size());

@@ -12,7 +12,7 @@
 #include "platform/text.h"
 #include "screens/menu.h"
 #include "screens/text_cells.h"
-#include "shell/data_file.h"
+#include "shell/world/data_file.h"
 #include "support/fresh_program.h"
 #include "support/page_script.h"
 

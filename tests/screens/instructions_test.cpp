@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "balls/level_start.h"
 #include "balls/popups.h"
 #include "platform/clock.h"
 #include "platform/input_events.h"
@@ -15,6 +16,7 @@
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/items.h"
+#include "screens/frame_input.h"
 #include "screens/text_cells.h"
 #include "shell/level_setup.h"
 #include "shell/world/sprites.h"

@@ -12,8 +12,8 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
-#include "screens/palette_effects.h"
 #include "screens/text_cells.h"
+#include "shell/world/palette_effects.h"
 #include "shell/world/world.h"
 #include "support/fresh_program.h"
 

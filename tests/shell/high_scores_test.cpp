@@ -13,7 +13,7 @@
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "shell/data_file.h"
+#include "shell/world/data_file.h"
 #include "shell/world/world.h"
 #include "support/fresh_program.h"
 

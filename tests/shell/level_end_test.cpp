@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "play/block_table.h"
+#include "screens/frame_input.h"
 #include "screens/status_bar.h"
 #include "shell/level_setup.h"
 #include "shell/world/where.h"

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "balls/level_start.h"
 #include "platform/input_events.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
+#include "screens/frame_input.h"
 #include "shell/world/where.h"
 #include "shell/world/world.h"
 #include "support/fresh_program.h"

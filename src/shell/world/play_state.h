@@ -8,6 +8,18 @@
 
 namespace veldrox {
 
+// A drawing the rules ask of the layers above them (the balls, the status bar),
+// handed down by the caller; nullptr asks for nothing.
+using Redraw = void (*)();
+
+// What the caller has drawn the moment a new wall has collected what lay under it.
+struct CollectRedraws {
+    // The balls again: erasing what was collected may have cut into them.
+    Redraw balls = nullptr;
+    // The collected multiplier on the status bar.
+    Redraw multiplier = nullptr;
+};
+
 inline constexpr int kBlockSlots = 131;
 inline constexpr int kFirstWallSlot = 4;
 inline constexpr int kLastWallSlot = 129;

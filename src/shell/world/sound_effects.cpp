@@ -1,11 +1,11 @@
-#include "screens/sound_effects.h"
+#include "shell/world/sound_effects.h"
 
 #include <array>
 #include <string_view>
 
 #include "platform/clock.h"
 #include "platform/sound.h"
-#include "screens/palette_effects.h"
+#include "shell/world/palette_effects.h"
 #include "shell/world/world.h"
 
 namespace veldrox {

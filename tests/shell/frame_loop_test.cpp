@@ -1,10 +1,11 @@
 // The frame loop: typed codes, the key and button filter, the pause screen and game over.
-#include "play/frame_loop.h"
+#include "shell/frame_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "balls/level_start.h"
 #include "platform/clock.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
@@ -12,6 +13,7 @@
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "screens/frame_input.h"
 #include "shell/level_setup.h"
 #include "shell/program_reset.h"
 #include "shell/world/where.h"

@@ -1,4 +1,4 @@
-#include "shell/data_file.h"
+#include "shell/world/data_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

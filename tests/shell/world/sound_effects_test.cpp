@@ -1,4 +1,4 @@
-#include "screens/sound_effects.h"
+#include "shell/world/sound_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/music.h"
 #include "platform/palette.h"
 #include "platform/sound.h"
-#include "screens/palette_effects.h"
+#include "shell/world/palette_effects.h"
 #include "shell/world/world.h"
 #include "support/fresh_program.h"
 

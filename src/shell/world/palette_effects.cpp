@@ -1,4 +1,4 @@
-#include "screens/palette_effects.h"
+#include "shell/world/palette_effects.h"
 
 #include <algorithm>
 

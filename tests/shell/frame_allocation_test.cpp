@@ -1,11 +1,12 @@
 // A frame of play allocates nothing.
 #include <gtest/gtest.h>
 
+#include "balls/level_start.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
-#include "play/frame_loop.h"
 #include "play/gun_laser.h"
+#include "shell/frame_loop.h"
 #include "shell/level_setup.h"
 #include "shell/world/world.h"
 #include "support/allocation_counter.h"

@@ -1,4 +1,4 @@
-#include "shell/delay_mouse.h"
+#include "shell/world/delay_mouse.h"
 
 #include "platform/clock.h"
 #include "platform/machine.h"

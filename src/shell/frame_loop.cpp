@@ -1,4 +1,4 @@
-#include "play/frame_loop.h"
+#include "shell/frame_loop.h"
 
 #include "balls/ball_drawing.h"
 #include "balls/ball_kinds.h"
@@ -16,29 +16,23 @@
 #include "play/multiplier.h"
 #include "play/walls.h"
 #include "screens/control_setup.h"
+#include "screens/frame_input.h"
 #include "screens/instructions.h"
 #include "screens/menu.h"
-#include "screens/palette_effects.h"
-#include "screens/sound_effects.h"
 #include "screens/status_bar.h"
-#include "shell/data_file.h"
-#include "shell/delay_mouse.h"
 #include "shell/high_scores.h"
 #include "shell/level_end.h"
 #include "shell/level_setup.h"
+#include "shell/world/data_file.h"
+#include "shell/world/delay_mouse.h"
+#include "shell/world/palette_effects.h"
+#include "shell/world/sound_effects.h"
 #include "shell/world/timed_step.h"
 #include "shell/world/where.h"
 #include "shell/world/world.h"
 
 namespace veldrox {
 namespace {
-
-// Only a-z: codes above 127 are code page 437 glyphs, whatever the C library
-// would make of them in its locale.
-void upperCase(std::string& key) {
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
 
 void releaseBall() {
     if (game.ballCount >= game.ballTarget) return;
@@ -222,43 +216,6 @@ bool bonusLevelClock() {
 
 }  // namespace
 
-void matchCheatCodes() {
-    frameState.cheatBuffer += frameState.frameKey;
-    bool kept = false;
-    for (int i = 0; i < kCheatCount; ++i) {
-        const std::string& code = kCheatCodes[i];
-        if (frameState.cheatBuffer == code) {
-            game.cheatFlags[i] = game.cheatFlags[i] == 1 ? 0 : 1;
-            playEffect(game.cheatFlags[i] == 1 ? 16 : 14, 1);
-            break;
-        }
-        if (code.compare(0, frameState.cheatBuffer.size(), frameState.cheatBuffer) == 0 &&
-            frameState.cheatBuffer.size() <= code.size()) {
-            kept = true;
-            break;
-        }
-    }
-    if (!kept) frameState.cheatBuffer.clear();
-    if (game.cheatFlags[1] == 1) {
-        game.cheatFlags[1] = 0;
-        game.lives += 5;
-    }
-}
-
-bool inputStep() {
-    if (game.mirrorSeconds >= 0) mirrorDrift();
-    upkeepPopups();
-    frameState.frameKey = readKey();
-    upperCase(frameState.frameKey);
-    matchCheatCodes();
-    if (frameState.frameKey == kKeyF2) {
-        game.soundOn = game.soundOn == 0 ? 1 : 0;
-        updateStatusBar(StatusMode::Update);
-        return true;
-    }
-    return false;
-}
-
 void filterKeysAndButtons() {
     const float now = seconds();
     if (now < frameState.keyTime + 0.01f) frameState.frameKey.clear();
@@ -301,10 +258,10 @@ LevelOutcome playLevel() {
         growLaser();
         drawLaser();
         captureUnderGun();
-        stepBalls();
+        stepBalls(showCollectedMultiplier);
         drawBalls();
         loseLifeIfHit();
-        completeWall();
+        completeWall({drawBalls, showCollectedMultiplier});
         if (game.lives >= 0) drawGun(blinkColour());
         updateStatusBar(frameState.firstFrame ? StatusMode::Full : StatusMode::Update);
         if (gameOverStep()) return LevelOutcome::GameOverToMenu;

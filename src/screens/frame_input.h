@@ -1,5 +1,6 @@
 #pragma once
-// One level, frame by frame.
+// The keyboard part of every frame, in play and on the pages, and the waits for a
+// click or for the music that tallies and pages share.
 #include <array>
 #include <string>
 
@@ -7,19 +8,18 @@
 
 namespace veldrox {
 
-enum class LevelOutcome { LevelComplete, BonusLevelOver, QuitToMenu, GameOverToMenu };
-
 inline const std::array<std::string, kCheatCount> kCheatCodes = {"QUBLIMPAZO", "ZAPH",
                                                                  "DRESBATOLIX", "WOPLENSKAY", ""};
-
-LevelOutcome playLevel();
 
 // The keyboard part of a frame: popups, this frame's key, the typed codes and F2.
 // Answers whether F2 toggled the sound.
 bool inputStep();
 // Adds the frame's key to the typed codes and switches the flag of a code typed whole.
 void matchCheatCodes();
-// The key and button filter and the rotation of the gun.
-void filterKeysAndButtons();
+// Prints "Click to continue..." and runs frames until a left click (or Esc when
+// colour is 0).
+void waitForClick(int row, int column, int colour);
+// Runs frames until the music queue is empty.
+void waitForMusic();
 
 }  // namespace veldrox

@@ -1,0 +1,26 @@
+#include "balls/level_start.h"
+
+#include "balls/popups.h"
+#include "play/block_table.h"
+#include "play/items.h"
+#include "shell/world/world.h"
+
+namespace veldrox {
+
+void newLevelReset() {
+    laser.laserOn = 0;
+    motion.fastMotion = motion.slowMotion = motion.ballsPaused = 0;
+    magnets.magnetState = 0;
+    multiplier.multiplierState = 0;
+    field.filledArea = 0;
+    laser.laserHit = 0;
+    game.levelStartBonus = (game.level - 1) * 100 + 3000;
+    game.bonus = game.levelStartBonus;
+    field.filledPercent = 0;
+    clearItemSlots();
+    balls.swarmTag.fill(SwarmTag::None);
+    clearBlockTable();
+    clearPopups();
+}
+
+}  // namespace veldrox

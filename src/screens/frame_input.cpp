@@ -1,0 +1,86 @@
+#include "screens/frame_input.h"
+
+#include "balls/popups.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "play/items.h"
+#include "screens/status_bar.h"
+#include "shell/world/delay_mouse.h"
+#include "shell/world/sound_effects.h"
+#include "shell/world/where.h"
+#include "shell/world/world.h"
+
+namespace veldrox {
+namespace {
+
+// Only a-z: codes above 127 are code page 437 glyphs, whatever the C library
+// would make of them in its locale.
+void upperCase(std::string& key) {
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+}  // namespace
+
+void matchCheatCodes() {
+    frameState.cheatBuffer += frameState.frameKey;
+    bool kept = false;
+    for (int i = 0; i < kCheatCount; ++i) {
+        const std::string& code = kCheatCodes[i];
+        if (frameState.cheatBuffer == code) {
+            game.cheatFlags[i] = game.cheatFlags[i] == 1 ? 0 : 1;
+            playEffect(game.cheatFlags[i] == 1 ? 16 : 14, 1);
+            break;
+        }
+        if (code.compare(0, frameState.cheatBuffer.size(), frameState.cheatBuffer) == 0 &&
+            frameState.cheatBuffer.size() <= code.size()) {
+            kept = true;
+            break;
+        }
+    }
+    if (!kept) frameState.cheatBuffer.clear();
+    if (game.cheatFlags[1] == 1) {
+        game.cheatFlags[1] = 0;
+        game.lives += 5;
+    }
+}
+
+bool inputStep() {
+    if (game.mirrorSeconds >= 0) mirrorDrift();
+    upkeepPopups();
+    frameState.frameKey = readKey();
+    upperCase(frameState.frameKey);
+    matchCheatCodes();
+    if (frameState.frameKey == kKeyF2) {
+        game.soundOn = game.soundOn == 0 ? 1 : 0;
+        updateStatusBar(StatusMode::Update);
+        return true;
+    }
+    return false;
+}
+
+void waitForClick(int row, int column, int colour) {
+    WhereScope where("waitForClick");
+    setTextColour(colour);
+    locate(row, column);
+    printText("Click to continue...");
+    showDrawingPage();
+    bool released = false;
+    while (true) {
+        if (inputStep()) showDrawingPage();
+        readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
+        if (pointer.mouseButtons == 0) released = true;
+        if (pointer.mouseButtons == 1 && released) return;
+        if (colour == 0 && frameState.frameKey == kKeyEsc) return;
+        frameTick();
+    }
+}
+
+void waitForMusic() {
+    WhereScope where("waitForMusic");
+    while (queuedNotes() > 0) frameTick();
+}
+
+}  // namespace veldrox
