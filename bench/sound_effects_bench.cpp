@@ -28,7 +28,7 @@ void BM_UnforcedEffectWithTheQueueFull(benchmark::State& state) {
     resetProgram(host);
     fillQueue();
     const long long before = allocationCount();
-    for (auto _ : state) playEffect(6, 0);
+    for (auto _ : state) playEffect(Effect::ItemCollected, false);
     countAllocations(state, before);
     state.counters["queued"] = queuedNotes();
 }
@@ -43,7 +43,7 @@ void BM_CrackleEveryFrame(benchmark::State& state) {
     const long long notesBefore = host.notesLogged();
     const long long before = allocationCount();
     for (auto _ : state) {
-        playEffect(-1, 0);
+        playEffect(Effect::LaserCrackle, false);
         state.PauseTiming();
         frameTick();
         state.ResumeTiming();

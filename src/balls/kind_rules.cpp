@@ -26,7 +26,6 @@ constexpr float kGhostFadeSeconds = 5;
 
 constexpr std::int64_t kNukeAreaLimit = 10000;
 constexpr int kPointsPerBall = 1000;
-constexpr int kNukeEffect = 17;
 constexpr int kPopupColour = 9;
 constexpr int kGlyphAdvance = 7;
 constexpr int kHalfGlyphHeight = 5;
@@ -101,7 +100,7 @@ void explode(int h, const FreeArea& area, Redraw showMultiplier) {
     addWall(area.left, area.top, area.right, area.bottom, {nullptr, showMultiplier});
     balls.kind[h] = Removed;
     const int points = swallowBallsIn(area);
-    playEffect(kNukeEffect, 1);
+    playEffect(Effect::NukeExplodes, true);
     showExplosionPoints(area, points);
     game.score += points;
     // The new wall may lie under the gun.

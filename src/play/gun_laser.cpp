@@ -17,8 +17,6 @@ constexpr int kGunAttribute = 7;
 constexpr int kGunEndAttribute = 8;
 constexpr int kLaserHalfThickH = 3;  // one row thinner than the gun on each side
 constexpr int kLaserHalfThickV = 4;
-constexpr int kFireEffect = 0;
-constexpr int kLaserBrokenEffect = 1;
 constexpr int kNoContact = -1;
 
 using SlotEdges = std::array<i16, kBlockSlots>;
@@ -148,7 +146,7 @@ void fire() {
         laser.laserSpeed = kTurboLaserSpeed;
         --game.turboCount;
     }
-    playEffect(kFireEffect, 0);
+    playEffect(Effect::LaserFired, false);
 }
 
 // Catches the balls the laser grew into in the last frame; the ball engine catches
@@ -242,7 +240,7 @@ void loseLifeIfHit() {
     laser.laserHit = 0;
     laser.laserOn = 0;
     if (game.bonusLevel == 0 && !unlimitedLives) game.lives -= 1;
-    playEffect(kLaserBrokenEffect, 0);
+    playEffect(Effect::LaserBroken, false);
 }
 
 void drawGun(int blinkColour) {

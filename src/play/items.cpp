@@ -62,10 +62,6 @@ constexpr i16 kMirrorLastFrame = 4;
 constexpr i16 kMirrorEndHold = 10, kMirrorMiddleHold = 1;  // tenths of a second
 constexpr int kMirrorSpriteRight = 5, kMirrorSpriteBottom = 6;
 
-constexpr int kItemPlacedEffect = 5;
-constexpr int kItemCollectedEffect = 6;
-constexpr int kItemVanishedEffect = 10;
-
 bool levelJustBegun() {
     return game.bonus == game.levelStartBonus;
 }
@@ -133,7 +129,7 @@ void spawnItem(int slot) {
 void spawnWave() {
     itemWaves.itemWaveCount += 1;
     itemWaves.itemJustSpawned = 1;
-    playEffect(kItemPlacedEffect, 0);
+    playEffect(Effect::ItemPlaced, false);
     itemWaves.itemWaveClock = static_cast<i16>(itemWaves.itemWaveDelay + 1);
     items.itemCount = static_cast<i16>(1 + randomBelow(2));
     for (int slot = 0; slot < items.itemCount; ++slot) spawnItem(slot);
@@ -215,7 +211,7 @@ bool stepItem(int slot) {
     // Lives run out during a Pause too.
     if (hasPassed(seconds(), itemWaves.itemTickTime, kLifeTick)) items.life[slot] -= 1;
     if (items.life[slot] < 0) {
-        playEffect(kItemVanishedEffect, 0);
+        playEffect(Effect::ItemVanished, false);
         items.kind[slot] = NoItem;
     }
     return true;
@@ -311,7 +307,7 @@ void itemStep() {
 void collectItem(int slot) {
     const int kind = items.kind[slot];
     // A Key of Life sounds through the status bar's extra-life tune instead.
-    if (kind != KeyOfLife) playEffect(kItemCollectedEffect, 0);
+    if (kind != KeyOfLife) playEffect(Effect::ItemCollected, false);
     fillItem(slot);
     applyItem(kind);
     items.kind[slot] = NoItem;

@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kTurboKey = 1;
 constexpr int kMagnetKey = 2;
-constexpr int kEmptyStockEffect = 11;
-constexpr int kTurboArmedEffect = -3;
-constexpr int kMagnetStartEffect = 7;
 constexpr i16 kMagnetSeconds = 7;
 constexpr i16 kArmed = -1;
 constexpr i16 kFieldUnbounded = 10000;
@@ -40,7 +37,7 @@ int jitterStep() {
 void toggleTurbo() {
     if (magnets.magnetState == kArmed) magnets.magnetState = 0;
     magnets.turboArmed = magnets.turboArmed == 1 ? 0 : 1;
-    if (magnets.turboArmed == 1) playEffect(kTurboArmedEffect, 0);
+    if (magnets.turboArmed == 1) playEffect(Effect::TurboArmed, false);
 }
 
 void toggleMagnet() {
@@ -93,8 +90,8 @@ void handleItemKeys() {
     const std::string& key = frameState.frameKey;
     const bool turboKey = isControlKey(key, kTurboKey);
     const bool magnetKey = isControlKey(key, kMagnetKey);
-    if (turboKey && game.turboCount == 0) playEffect(kEmptyStockEffect, 0);
-    if (magnetKey && game.magnetCount == 0) playEffect(kEmptyStockEffect, 0);
+    if (turboKey && game.turboCount == 0) playEffect(Effect::StockEmpty, false);
+    if (magnetKey && game.magnetCount == 0) playEffect(Effect::StockEmpty, false);
     if (turboKey && game.turboCount > 0 && !laserOut()) toggleTurbo();
     // An active magnet ignores its key until it ends.
     const bool magnetIdleOrArmed = magnets.magnetState == 0 || magnets.magnetState == kArmed;
@@ -127,7 +124,7 @@ void eraseMagnetOutline() {
 }
 
 void activateMagnet() {
-    playEffect(kMagnetStartEffect, 0);
+    playEffect(Effect::MagnetStarted, false);
     laser.clickArmed = 0;
     magnets.magnetState = game.gunOrientation == kHorizontal ? 1 : 2;
     game.magnetCount = static_cast<i16>(game.magnetCount - 1);

@@ -21,11 +21,6 @@ constexpr int kLifeMin = 6, kLifeSpread = 2;
 constexpr int kPlacementTries = 10001;
 constexpr float kFastPeriod = 0.1f, kSlowPeriod = 1.0f, kNormalPeriod = 0.25f;
 
-constexpr int kPlacedEffect = 8;
-constexpr int kCollectedEffect = 9;
-constexpr int kHalfCollectedEffect = 14;
-constexpr int kExpiredEffect = 10;
-
 // Walls and borders only: items, balls and the laser may lie under it.
 bool clearOfWalls(int x, int y) {
     for (int b = 0; b <= kLastWallSlot; ++b)
@@ -55,7 +50,7 @@ void appear() {
     int x = 0, y = 0;
     // Without a free spot it does not show up in this level.
     if (!findPlace(x, y)) return;
-    playEffect(kPlacedEffect, 0);
+    playEffect(Effect::MultiplierPlaced, false);
     multiplier.multiplierX = static_cast<i16>(x);
     multiplier.multiplierY = static_cast<i16>(y);
     multiplier.multiplierValue = kFirstValue;
@@ -70,7 +65,7 @@ void liveOnField() {
     MultiplierTimers& t = multiplierTimers;
     if (stepDue(t.multiplierLifeTime, 1.0f)) t.multiplierSeconds -= 1;
     if (t.multiplierSeconds < 0) {
-        playEffect(kExpiredEffect, 0);
+        playEffect(Effect::MultiplierExpired, false);
         eraseMultiplier();
         multiplier.multiplierState = kExpired;
     }
@@ -112,7 +107,9 @@ void collectMultiplier(Redraw showOnStatusBar) {
     // The player gets the number that was on the screen, not one that changed in
     // the frame of the collection.
     multiplier.multiplierValue = multiplier.multiplierShown;
-    playEffect(multiplier.multiplierValue == kHalf ? kHalfCollectedEffect : kCollectedEffect, 0);
+    playEffect(multiplier.multiplierValue == kHalf ? Effect::HalfMultiplierCollected
+                                                   : Effect::MultiplierCollected,
+               false);
     eraseMultiplier();
     multiplier.multiplierState = kCollected;
     if (showOnStatusBar) showOnStatusBar();

@@ -31,7 +31,7 @@ void matchCheatCodes() {
         const std::string& code = kCheatCodes[i];
         if (frameState.cheatBuffer == code) {
             game.cheatFlags[i] = game.cheatFlags[i] == 1 ? 0 : 1;
-            playEffect(game.cheatFlags[i] == 1 ? 16 : 14, 1);
+            playEffect(game.cheatFlags[i] == 1 ? Effect::CheatOn : Effect::CheatOff, true);
             break;
         }
         if (code.compare(0, frameState.cheatBuffer.size(), frameState.cheatBuffer) == 0 &&

@@ -56,9 +56,6 @@ constexpr int kFullBarPercent = 80;
 constexpr float kBlinkSeconds = 0.1f;
 constexpr float kCountdownSeconds = 1;
 
-constexpr int kGameLostEffect = 4;
-constexpr int kExtraLifeEffect = 12;
-
 constexpr int kUnlimitedLivesCheat = 2;
 constexpr int kUnlimitedStockCheat = 3;
 constexpr i16 kMultiplierCollected = -1;
@@ -198,14 +195,14 @@ void showLives(bool full, int row) {
     }
     if (rounded(game.lives) == shown.lives && !full && game.lives != 0) return;
     game.lives = std::min(game.lives, kMostLives);
-    if (game.lives != shown.lives && game.lives < 0) playEffect(kGameLostEffect, 1);
+    if (game.lives != shown.lives && game.lives < 0) playEffect(Effect::GameLost, true);
     const float now = seconds();
     if (hasPassed(now, shown.blinkTime, kBlinkSeconds)) {
         shown.blinkState ^= 1;
         shown.blinkTime = now;
     }
     if (game.lives > 0) shown.blinkState = 1;
-    if (shown.lives < game.lives) playEffect(kExtraLifeEffect, 1);
+    if (shown.lives < game.lives) playEffect(Effect::ExtraLife, true);
     shown.lives = rounded(game.lives);
     if (shown.blinkState == 1 && game.lives >= 0) {
         RowText text;

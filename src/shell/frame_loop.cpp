@@ -43,7 +43,7 @@ void releaseBall() {
     else if (!stepDue(frameState.ballReleaseTime, interval))
         return;
     game.ballCount += 1;
-    playEffect(15, 0);
+    playEffect(Effect::BallReleased, false);
     placeBall(game.ballCount - 1);
 }
 
@@ -177,7 +177,7 @@ void bonusCountdown() {
 
 void endBonusLevel() {
     game.bonusSeconds = 0;
-    playEffect(2, 1);
+    playEffect(Effect::LevelComplete, true);
     delay(1000);
     waitForMusic();
     clearPopups();
@@ -249,7 +249,9 @@ LevelOutcome playLevel() {
         handleItemKeys();
         freeLaserSlot();
         if (laser.laserOn == 0 && pointer.mouseButtons == 1) fire();
-        if (laser.laserOn == 1) playEffect(magnets.turboArmed == 1 ? -2 : -1, 0);
+        if (laser.laserOn == 1)
+            playEffect(magnets.turboArmed == 1 ? Effect::TurboLaserCrackle : Effect::LaserCrackle,
+                       false);
         eraseBalls();
         laserContactTest();
         eraseItems();

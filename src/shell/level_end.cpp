@@ -97,7 +97,7 @@ void printTallyNumber(int row, double value) {
 
 void levelEndTally() {
     clearPopups();
-    playEffect(2, 1);
+    playEffect(Effect::LevelComplete, true);
     tally.over = field.filledPercent - 80;
     tally.overAchieverPoints = overAchieverPointsFor(field.filledPercent);
     countIsolatedBalls();
@@ -128,7 +128,7 @@ void levelEndTally() {
 
 void tallyTick() {
     showDrawingPage();
-    playEffect(3, 0);
+    playEffect(Effect::TallyLine, false);
     delay(100);
 }
 

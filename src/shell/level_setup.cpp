@@ -32,7 +32,7 @@ void fillBonusLevelList(int k) {
 }
 
 void announceBonusLevel(int k) {
-    playEffect(16, 1);
+    playEffect(Effect::BonusLevelAnnounced, true);
     setTextColour(9);
     locate(9);
     printCentred("B O N U S   L E V E L  " + numberString(k), 33);

@@ -121,7 +121,7 @@ void startUp() {
     fillColour = FillColour{1, 40, 5, 8};
     laser.laserHitBall = -1;
     delay(1000);
-    playEffect(13, 0);
+    playEffect(Effect::StartUpComplete, false);
 }
 
 bool mainLoopPass() {

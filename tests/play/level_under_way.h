@@ -61,7 +61,7 @@ class LevelUnderWay : public FreshProgram {
         game.levelStartBonus = kStartBonus;
         game.bonus = kStartBonus - 10;
         for (const int effect : effects) {
-            playEffect(effect, 1);
+            playEffect(static_cast<Effect>(effect), true);
             host.takeNotes([&](const LoggedNote& n) { effectNotes[effect].push_back(n.note); });
         }
         silence();

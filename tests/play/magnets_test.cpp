@@ -52,7 +52,7 @@ class MagnetsTest : public FreshProgram {
     std::vector<int> pitchesOf(int effect) {
         if (effect == kNoEffect) return {};
         quiet();
-        playEffect(effect, 1);
+        playEffect(static_cast<Effect>(effect), true);
         std::vector<int> pitches = pitchesHeard();
         quiet();
         return pitches;

@@ -81,7 +81,7 @@ TEST_F(SoundEffects, EachEffectPlaysItsTuneAfterThePrefix) {
         SCOPED_TRACE("effect " + std::to_string(c.effect));
         // Whatever was played before, the prefix sets tempo, mode and articulation.
         playTune("t40 ml mf");
-        playEffect(c.effect, 1);
+        playEffect(static_cast<Effect>(c.effect), true);
         expectSameNotes(takeNotes(), parsed("t255 mb mn" + c.tune));
     }
 }
@@ -91,7 +91,7 @@ TEST_F(SoundEffects, SoundOffPlaysNothingAndKeepsTheBackground) {
     setColour(0, 63, 63, 63);
     for (const int effect : {-2, -1, 1, 2, 4, 12, 17}) {
         SCOPED_TRACE(effect);
-        playEffect(effect, 1);
+        playEffect(static_cast<Effect>(effect), true);
         EXPECT_TRUE(takeNotes().empty());
         EXPECT_EQ(dacColour(0), (DacColour{63, 63, 63}));
     }
@@ -109,7 +109,7 @@ TEST_F(SoundEffects, LongQueueDropsOnlyUnforcedEffects) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.waiting << " waiting, effect " << c.effect);
         fillQueue(c.waiting);
-        playEffect(c.effect, c.forced);
+        playEffect(static_cast<Effect>(c.effect), c.forced != 0);
         EXPECT_EQ(!takeNotes().empty(), c.plays);
     }
 }
@@ -127,7 +127,7 @@ TEST_F(SoundEffects, CrackleTopsUpANearlyEmptyQueueWithThreeRandomNotes) {
                      << "effect " << c.effect << ", " << c.waiting << " waiting");
         fillQueue(c.waiting);
         resetClock();  // the generator from its start, to replay the draws below
-        playEffect(c.effect, 0);
+        playEffect(static_cast<Effect>(c.effect), false);
         const std::vector<Note> notes = takeNotes();
         ASSERT_EQ(static_cast<int>(notes.size()), c.notes);
         resetClock();
@@ -141,7 +141,7 @@ TEST_F(SoundEffects, CrackleTopsUpANearlyEmptyQueueWithThreeRandomNotes) {
 }
 
 TEST_F(SoundEffects, GameLostPlaysTheFallingSweepOf23Tones) {
-    playEffect(4, 1);
+    playEffect(Effect::GameLost, true);
     const std::vector<double> expectedHz = {219, 216, 213, 210, 184, 181, 178, 175,
                                             149, 146, 143, 140, 114, 111, 108, 105,
                                             79,  76,  73,  70,  44,  41,  38};
@@ -164,7 +164,7 @@ TEST_F(SoundEffects, LevelEndAndGameLostPutTheBackgroundBackToBlack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
         setColour(0, 63, 63, 63);
-        playEffect(c.effect, 1);
+        playEffect(static_cast<Effect>(c.effect), true);
         EXPECT_EQ(dacColour(0), c.background);
     }
 }
