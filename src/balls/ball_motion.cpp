@@ -173,11 +173,11 @@ bool overlapsMagnetField(int g) {
 // An active magnet pushes the balls in its field away from its middle line; a ball
 // whose left (top) edge lies on or before the middle goes left (up).
 void pushByMagnet(int g, BallTurn& turn) {
-    turn.magnetAxis = 0;
-    if (!magnetFieldExists() || magnets.magnetState < 1 || !overlapsMagnetField(g)) return;
+    turn.magnetAxis = MagnetMode::Idle;
+    if (!magnetFieldExists() || !isPushing(magnets.magnetState) || !overlapsMagnetField(g)) return;
     const auto& [x1, y1, x2, y2] = magnets.magnetField;
     turn.magnetAxis = magnets.magnetState;
-    if (magnets.magnetState == 1) {
+    if (magnets.magnetState == MagnetMode::PushingSideways) {
         balls.dx[g] =
             static_cast<i16>(balls.dx[g] + (2 * balls.x[g] > x1 + x2 ? kMagnetPush : -kMagnetPush));
     } else {
@@ -188,7 +188,7 @@ void pushByMagnet(int g, BallTurn& turn) {
 
 // In the frame the magnet ends, new speeds undo the extra speed of its push.
 void redrawSpeedsAfterMagnet(int g) {
-    if (ballEngine.previousMagnetState >= 1 && magnets.magnetState <= 0) {
+    if (isPushing(ballEngine.previousMagnetState) && !isPushing(magnets.magnetState)) {
         drawSpeedX(g);
         drawSpeedY(g);
     }
@@ -204,12 +204,12 @@ void bounce(int g, const BallTurn& turn) {
     if (turn.contactX != 0) {
         balls.dx[g] = static_cast<i16>(-balls.dx[g]);
         if (!keepSpeed) drawSpeedX(g);
-        if (turn.magnetAxis == 1) balls.dx[g] = 0;
+        if (turn.magnetAxis == MagnetMode::PushingSideways) balls.dx[g] = 0;
     }
     if (turn.contactY != 0) {
         balls.dy[g] = static_cast<i16>(-balls.dy[g]);
         if (!keepSpeed) drawSpeedY(g);
-        if (turn.magnetAxis == 2) balls.dy[g] = 0;
+        if (turn.magnetAxis == MagnetMode::PushingUpDown) balls.dy[g] = 0;
     }
 }
 
@@ -221,7 +221,7 @@ i16 towardLimit(i16 speed, int limit) {
 }
 
 void limitSpeed(int g, const BallTurn& turn) {
-    const int m = turn.magnetAxis != 0 ? 2 : 1;
+    const int m = turn.magnetAxis != MagnetMode::Idle ? 2 : 1;
     balls.dx[g] = towardLimit(balls.dx[g], m * speedRange.maxDx);
     balls.dy[g] = towardLimit(balls.dy[g], m * speedRange.maxDy);
 }
@@ -234,7 +234,7 @@ i16 towardMinimum(i16 speed, int minimum) {
 
 void keepMinimumSpeed(int g, const BallTurn& turn) {
     const int kind = balls.kind[g];
-    if (turn.magnetAxis != 0 || kind == Bug || kind == Nuke || kind == Swarm) return;
+    if (turn.magnetAxis != MagnetMode::Idle || kind == Bug || kind == Nuke || kind == Swarm) return;
     balls.dx[g] = towardMinimum(balls.dx[g], speedRange.minDx);
     balls.dy[g] = towardMinimum(balls.dy[g], speedRange.minDy);
 }
@@ -245,7 +245,7 @@ void moveAndBounce(int g, BallTurn& turn) {
     redrawSpeedsAfterMagnet(g);
     turn.contactX = moveAlong(alongX(), g);
     turn.contactY = moveAlong(alongY(), g);
-    sendTeleportingPartners(turn);  // only when turn.magnetAxis is 0
+    sendTeleportingPartners(turn);  // only when turn.magnetAxis is Idle
     turnDeceptive(g, turn);
     lookUpQueen();
     applyQueenRules(g, turn);  // in the queen's own turn
@@ -254,7 +254,7 @@ void moveAndBounce(int g, BallTurn& turn) {
     followLinkedSwarm(g, turn);
     steerBug(g);
     teleportAfterContact(g, turn);
-    steerHoming(g, turn);  // only when turn.magnetAxis is 0
+    steerHoming(g, turn);  // only when turn.magnetAxis is Idle
     limitSpeed(g, turn);
     keepMinimumSpeed(g, turn);
     pullNukeDown(g);  // whatever turn.magnetAxis is
@@ -273,7 +273,7 @@ void takeTurn(int g) {
 
 void countMagnetDown() {
     const float now = seconds();
-    if (magnets.magnetState >= 1 && hasPassed(now, magnets.magnetTickTime, 1)) {
+    if (isPushing(magnets.magnetState) && hasPassed(now, magnets.magnetTickTime, 1)) {
         magnets.magnetTickTime = now;
         magnets.magnetSecondsLeft = static_cast<i16>(magnets.magnetSecondsLeft - 1);
     }
@@ -284,21 +284,22 @@ bool laserJustCompleted() {
 }
 
 void endMagnetWhenDone() {
-    if (magnets.magnetState >= 1 && (magnets.magnetSecondsLeft <= 0 || laserJustCompleted())) {
+    if (isPushing(magnets.magnetState) &&
+        (magnets.magnetSecondsLeft <= 0 || laserJustCompleted())) {
         drawMagnets(1);
         captureUnderGun();
-        magnets.magnetState = 0;
+        magnets.magnetState = MagnetMode::Idle;
     }
 }
 
 // The images sit at the field's two sides, halfway along them.
 void placeMagnetImages() {
     const auto& [x1, y1, x2, y2] = magnets.magnetField;
-    if (magnets.magnetState == 1) {
+    if (magnets.magnetState == MagnetMode::PushingSideways) {
         const i16 y = static_cast<i16>(roundHalfEven((y1 + y2) / 2.0 - 5));
         ballEngine.magnetImageX = {static_cast<i16>(x1 + 1), static_cast<i16>(x2 - 10)};
         ballEngine.magnetImageY = {y, y};
-    } else if (magnets.magnetState == 2) {
+    } else if (magnets.magnetState == MagnetMode::PushingUpDown) {
         const i16 x = static_cast<i16>(roundHalfEven((x1 + x2) / 2.0 - 5));
         ballEngine.magnetImageX = {x, x};
         ballEngine.magnetImageY = {static_cast<i16>(y1 + 1), static_cast<i16>(y2 - 11)};
@@ -322,7 +323,7 @@ void exchangeSpeeds(int i, int j) {
 }
 
 void drawMagnets(int erase) {
-    if (magnets.magnetState < 1) return;
+    if (!isPushing(magnets.magnetState)) return;
     const auto& xs = ballEngine.magnetImageX;
     const auto& ys = ballEngine.magnetImageY;
     const bool vertical = xs[0] == xs[1];
@@ -348,9 +349,9 @@ void stepBalls(Redraw showMultiplier) {
     countMagnetDown();
     endMagnetWhenDone();
     // While a magnet is armed its field shows as an outline.
-    if (magnets.magnetState == -1) drawMagnetOutline(8);
+    if (magnets.magnetState == MagnetMode::Armed) drawMagnetOutline(8);
     placeMagnetImages();
-    if (magnets.magnetState >= 1) drawMagnets(0);
+    if (isPushing(magnets.magnetState)) drawMagnets(0);
     explodeNukes(showMultiplier);  // also while the balls are paused
     findQueen();
     // Halves split off during the loop get their first turn in the next frame.

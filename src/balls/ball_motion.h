@@ -11,8 +11,8 @@ namespace veldrox {
 struct BallTurn {
     int contactX = 0;
     int contactY = 0;
-    // 0, or the magnet state (1 or 2) whose field pushed the ball this frame.
-    int magnetAxis = 0;
+    // Idle, or the pushing magnet whose field pushed the ball this frame.
+    MagnetMode magnetAxis = MagnetMode::Idle;
 };
 
 // One engine frame: the magnet's countdown, end and images, then every ball's turn.

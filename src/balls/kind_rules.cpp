@@ -257,7 +257,7 @@ void rewardIsolatedQueen() {
 }
 
 void sendTeleportingPartners(const BallTurn& turn) {
-    if (turn.magnetAxis != 0) return;
+    if (turn.magnetAxis != MagnetMode::Idle) return;
     for (const int contact : {turn.contactX, turn.contactY}) {
         if (const int j = contactBall(contact); j >= 0 && isKind(j, Teleporting)) placeBall(j);
     }
@@ -320,13 +320,13 @@ void steerBug(int g) {
 }
 
 void teleportAfterContact(int g, const BallTurn& turn) {
-    if (turn.magnetAxis != 0 || !isKind(g, Teleporting)) return;
+    if (turn.magnetAxis != MagnetMode::Idle || !isKind(g, Teleporting)) return;
     // The velocity of the bounce is kept.
     if (turn.contactX != 0 || turn.contactY != 0) placeBall(g);
 }
 
 void steerHoming(int g, const BallTurn& turn) {
-    if (turn.magnetAxis != 0 || !isKind(g, Homing)) return;
+    if (turn.magnetAxis != MagnetMode::Idle || !isKind(g, Homing)) return;
     const SpeedRange& range = speedRange;
     if (laser.laserOn == 1) {
         const int x = balls.x[g], y = balls.y[g];

@@ -10,8 +10,8 @@ namespace veldrox {
 void newLevelReset() {
     laser.laserOn = 0;
     motion.fastMotion = motion.slowMotion = motion.ballsPaused = 0;
-    magnets.magnetState = 0;
-    multiplier.multiplierState = 0;
+    magnets.magnetState = MagnetMode::Idle;
+    multiplier.multiplierState = MultiplierPlace::NotShownYet;
     field.filledArea = 0;
     laser.laserHit = 0;
     game.levelStartBonus = (game.level - 1) * 100 + 3000;

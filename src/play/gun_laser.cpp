@@ -33,7 +33,7 @@ void limitTo(i16& value, int low, int high) {
 // An armed magnet with a valid field takes the click instead of the gun; without a
 // valid field it stays armed and the click is the gun's.
 bool magnetTakesClick() {
-    return magnets.magnetState == -1 && magnets.magnetField[0] != kOffScreen;
+    return magnets.magnetState == MagnetMode::Armed && magnets.magnetField[0] != kOffScreen;
 }
 
 // The gun's body lengthened by one pixel at both ends: a shot needs that pixel free.
@@ -225,7 +225,7 @@ void restoreUnderGun() {
 // The background is black again in the frame after the hit, because laserHit has
 // changed back by then: the white flash lasts exactly one frame.
 void loseLifeIfHit() {
-    const bool unlimitedLives = game.cheatFlags[2] == 1;
+    const bool unlimitedLives = game.cheatFlags[Cheat::UnlimitedLives];
     if (laser.laserHit != laser.laserHitSeen) {
         setColour(0, 0, 0, 0);
         laser.laserHitSeen = laser.laserHit;

@@ -226,7 +226,9 @@ void moveWave() {
     // Only once the wave is gone is the next delay rolled; with stock in hand a
     // level has three waves at most.
     if (live == 0 && itemWaves.itemJustSpawned == 0)
-        itemWaves.itemSpawnState = itemWaves.itemWaveCount >= kWavesWhileStocked ? -1 : 0;
+        itemWaves.itemSpawnState = itemWaves.itemWaveCount >= kWavesWhileStocked
+                                       ? WaveTimer::NoMoreWaves
+                                       : WaveTimer::RollDelay;
     itemWaves.itemJustSpawned = 0;
     stepDue(itemWaves.itemTickTime, kLifeTick);
 }
@@ -291,11 +293,11 @@ void itemStep() {
     if (game.bonusLevel > 0 || game.itemsOn == 0) return;
     ItemWaveState& w = itemWaves;
     // With the stock used up, the waves start again.
-    if (game.turboCount == 0 && game.magnetCount == 0 && w.itemSpawnState == -1)
-        w.itemSpawnState = 0;
+    if (game.turboCount == 0 && game.magnetCount == 0 && w.itemSpawnState == WaveTimer::NoMoreWaves)
+        w.itemSpawnState = WaveTimer::RollDelay;
     if (levelJustBegun()) w.itemWaveCount = 0;
-    if (w.itemSpawnState == 0 || levelJustBegun()) {
-        w.itemSpawnState = 1;
+    if (w.itemSpawnState == WaveTimer::RollDelay || levelJustBegun()) {
+        w.itemSpawnState = WaveTimer::Running;
         w.itemWaveDelay = static_cast<i16>(kWaveDelayMin + randomBelow(kWaveDelaySpread));
         w.itemWaveClock = 0;
     }

@@ -17,7 +17,6 @@ namespace {
 constexpr int kTurboKey = 1;
 constexpr int kMagnetKey = 2;
 constexpr i16 kMagnetSeconds = 7;
-constexpr i16 kArmed = -1;
 constexpr i16 kFieldUnbounded = 10000;
 
 bool isControlKey(const std::string& key, int which) {
@@ -35,14 +34,15 @@ int jitterStep() {
 }
 
 void toggleTurbo() {
-    if (magnets.magnetState == kArmed) magnets.magnetState = 0;
+    if (magnets.magnetState == MagnetMode::Armed) magnets.magnetState = MagnetMode::Idle;
     magnets.turboArmed = magnets.turboArmed == 1 ? 0 : 1;
     if (magnets.turboArmed == 1) playEffect(Effect::TurboArmed, false);
 }
 
 void toggleMagnet() {
     magnets.turboArmed = 0;
-    magnets.magnetState = magnets.magnetState == kArmed ? 0 : kArmed;
+    magnets.magnetState =
+        magnets.magnetState == MagnetMode::Armed ? MagnetMode::Idle : MagnetMode::Armed;
     magnets.magnetField[0] = kOffScreen;
 }
 
@@ -94,9 +94,10 @@ void handleItemKeys() {
     if (magnetKey && game.magnetCount == 0) playEffect(Effect::StockEmpty, false);
     if (turboKey && game.turboCount > 0 && !laserOut()) toggleTurbo();
     // An active magnet ignores its key until it ends.
-    const bool magnetIdleOrArmed = magnets.magnetState == 0 || magnets.magnetState == kArmed;
+    const bool magnetIdleOrArmed =
+        magnets.magnetState == MagnetMode::Idle || magnets.magnetState == MagnetMode::Armed;
     if (magnetKey && game.magnetCount > 0 && !laserOut() && magnetIdleOrArmed) toggleMagnet();
-    if (magnets.magnetState == kArmed) findMagnetField();
+    if (magnets.magnetState == MagnetMode::Armed) findMagnetField();
 }
 
 void findMagnetField() {
@@ -112,21 +113,23 @@ int blinkColour() {
     const float now = seconds();
     if (now >= magnets.blinkTime + 0.1f) {
         if (magnets.turboArmed == 1 && laser.laserOn == 0) colour = 10;
-        if (magnets.magnetState == -1) colour = 12;
+        if (magnets.magnetState == MagnetMode::Armed) colour = 12;
     }
     if (hasPassed(now, magnets.blinkTime, 0.3f)) magnets.blinkTime = now;
     return colour;
 }
 
 void eraseMagnetOutline() {
-    if (magnets.magnetState == kArmed || magnets.magnetStateShown == kArmed) drawMagnetOutline(0);
+    if (magnets.magnetState == MagnetMode::Armed || magnets.magnetStateShown == MagnetMode::Armed)
+        drawMagnetOutline(0);
     magnets.magnetStateShown = magnets.magnetState;
 }
 
 void activateMagnet() {
     playEffect(Effect::MagnetStarted, false);
     laser.clickArmed = 0;
-    magnets.magnetState = game.gunOrientation == kHorizontal ? 1 : 2;
+    magnets.magnetState = game.gunOrientation == kHorizontal ? MagnetMode::PushingSideways
+                                                             : MagnetMode::PushingUpDown;
     game.magnetCount = static_cast<i16>(game.magnetCount - 1);
     magnets.magnetSecondsLeft = kMagnetSeconds;
 }

@@ -12,7 +12,6 @@
 namespace veldrox {
 namespace {
 
-constexpr i16 kNotShown = 0, kOnField = 1, kCollected = -1, kExpired = -2;
 constexpr i16 kHalf = 1, kFirstValue = 2, kLastValue = 4;
 constexpr int kDelayMin = 5, kDelaySpread = 10;
 constexpr int kLifeMin = 6, kLifeSpread = 2;
@@ -55,7 +54,7 @@ void appear() {
     multiplier.multiplierY = static_cast<i16>(y);
     multiplier.multiplierValue = kFirstValue;
     t.multiplierSeconds = static_cast<i16>(kLifeMin + randomBelow(kLifeSpread));
-    multiplier.multiplierState = kOnField;
+    multiplier.multiplierState = MultiplierPlace::OnField;
 }
 
 // Its first lifetime step comes in the frame it shows up, as the life clock is
@@ -67,7 +66,7 @@ void liveOnField() {
     if (t.multiplierSeconds < 0) {
         playEffect(Effect::MultiplierExpired, false);
         eraseMultiplier();
-        multiplier.multiplierState = kExpired;
+        multiplier.multiplierState = MultiplierPlace::Expired;
     }
 }
 
@@ -89,8 +88,10 @@ void multiplierStep() {
     if (t.multiplierClock < t.multiplierDelay && stepDue(t.multiplierClockTime, 1.0f))
         t.multiplierClock += 1;
     // Once a level at most; not at all once the cheat key has marked it collected.
-    if (t.multiplierClock == t.multiplierDelay && multiplier.multiplierState == kNotShown) appear();
-    if (multiplier.multiplierState == kOnField) liveOnField();
+    if (t.multiplierClock == t.multiplierDelay &&
+        multiplier.multiplierState == MultiplierPlace::NotShownYet)
+        appear();
+    if (multiplier.multiplierState == MultiplierPlace::OnField) liveOnField();
 }
 
 // 2, 3, 4, one half, 2, ...; a Pause does not stop it.
@@ -111,12 +112,12 @@ void collectMultiplier(Redraw showOnStatusBar) {
                                                    : Effect::MultiplierCollected,
                false);
     eraseMultiplier();
-    multiplier.multiplierState = kCollected;
+    multiplier.multiplierState = MultiplierPlace::Collected;
     if (showOnStatusBar) showOnStatusBar();
 }
 
 bool collectMultiplierUnder(int x1, int y1, int x2, int y2, Redraw showOnStatusBar) {
-    if (multiplier.multiplierState != kOnField) return false;
+    if (multiplier.multiplierState != MultiplierPlace::OnField) return false;
     const int x = multiplier.multiplierX, y = multiplier.multiplierY;
     if (x + kMultiplierWidth - 1 < x1 || x > x2 || y + kMultiplierHeight - 1 < y1 || y > y2)
         return false;

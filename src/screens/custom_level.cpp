@@ -25,13 +25,11 @@ enum CustomLevelItem {
 constexpr std::array<std::string_view, kBallKinds> kCountItemHeads = {
     "(3,3)Normal:",  "|(3,5)Deceptive:",    "|(3,7)Nuke:", "|(3,9)Bloated:", "|(3,11)Swarm:",
     "|(3,13)Ghost:", "|(3,15)Teleporting:", "|(3,17)Bug:", "|(3,19)Homing:"};
-constexpr int kUnlimitedLivesFlag = 2;
-constexpr int kUnlimitedStockFlag = 3;
 constexpr int kRightButton = 2;
 constexpr int kTotalAttr = 8;
 
-std::string onOff(i16 value) {
-    return value == 1 ? "ON" : "OFF";
+std::string onOff(bool on) {
+    return on ? "ON" : "OFF";
 }
 
 i16 switched(i16 value) {
@@ -42,9 +40,9 @@ std::string customMenuString() {
     std::string s;
     for (int kind = 0; kind < kBallKinds; ++kind)
         s += std::string(kCountItemHeads[kind]) + numberString(customCounts[kind]);
-    s += "|(23,3)UNLIMITED LIVES: " + onOff(game.cheatFlags[kUnlimitedLivesFlag]);
-    s += "|(23,5)UNLIMITED MAGNETS/BOOSTERS: " + onOff(game.cheatFlags[kUnlimitedStockFlag]);
-    s += "|(23,7)ITEMS: " + onOff(game.itemsOn);
+    s += "|(23,3)UNLIMITED LIVES: " + onOff(game.cheatFlags[Cheat::UnlimitedLives]);
+    s += "|(23,5)UNLIMITED MAGNETS/BOOSTERS: " + onOff(game.cheatFlags[Cheat::UnlimitedStock]);
+    s += "|(23,7)ITEMS: " + onOff(game.itemsOn == 1);
     s += "|(3,21)CLEAR ALL|(23,13)START GAME|(3,24)EXIT";
     return s;
 }
@@ -97,9 +95,9 @@ void showCustomLevel() {
         if (choice >= 0 && choice <= LastCountItem) changeCount(choice, change);
         // The switches flip with either button.
         if (choice == UnlimitedLivesItem)
-            game.cheatFlags[kUnlimitedLivesFlag] = switched(game.cheatFlags[kUnlimitedLivesFlag]);
+            game.cheatFlags[Cheat::UnlimitedLives] = !game.cheatFlags[Cheat::UnlimitedLives];
         if (choice == UnlimitedStockItem)
-            game.cheatFlags[kUnlimitedStockFlag] = switched(game.cheatFlags[kUnlimitedStockFlag]);
+            game.cheatFlags[Cheat::UnlimitedStock] = !game.cheatFlags[Cheat::UnlimitedStock];
         if (choice == ItemsItem) game.itemsOn = switched(game.itemsOn);
         if (choice == ClearAllItem) customCounts.fill(0);
         if (choice == StartGameItem) break;

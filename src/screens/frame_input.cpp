@@ -30,8 +30,9 @@ void matchCheatCodes() {
     for (int i = 0; i < kCheatCount; ++i) {
         const std::string& code = kCheatCodes[i];
         if (frameState.cheatBuffer == code) {
-            game.cheatFlags[i] = game.cheatFlags[i] == 1 ? 0 : 1;
-            playEffect(game.cheatFlags[i] == 1 ? Effect::CheatOn : Effect::CheatOff, true);
+            bool& on = game.cheatFlags.on[i];
+            on = !on;
+            playEffect(on ? Effect::CheatOn : Effect::CheatOff, true);
             break;
         }
         if (code.compare(0, frameState.cheatBuffer.size(), frameState.cheatBuffer) == 0 &&
@@ -41,8 +42,8 @@ void matchCheatCodes() {
         }
     }
     if (!kept) frameState.cheatBuffer.clear();
-    if (game.cheatFlags[1] == 1) {
-        game.cheatFlags[1] = 0;
+    if (game.cheatFlags[Cheat::FiveLives]) {
+        game.cheatFlags[Cheat::FiveLives] = false;
         game.lives += 5;
     }
 }

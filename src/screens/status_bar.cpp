@@ -56,10 +56,6 @@ constexpr int kFullBarPercent = 80;
 constexpr float kBlinkSeconds = 0.1f;
 constexpr float kCountdownSeconds = 1;
 
-constexpr int kUnlimitedLivesCheat = 2;
-constexpr int kUnlimitedStockCheat = 3;
-constexpr i16 kMultiplierCollected = -1;
-
 // The percentage bar and the boxes the icons are cleared with.
 constexpr int kBarX = 520, kBarY = 56, kBarHeight = 13, kBarWidth = 72;
 constexpr int kBarClearRight = 590, kBarClearBottom = 68;
@@ -188,7 +184,7 @@ void showBonus(bool full) {
 
 // Only the last life (lives 0) blinks; lives that cannot be lost show dimmed and steady.
 void showLives(bool full, int row) {
-    if (inBonusLevel() || game.cheatFlags[kUnlimitedLivesCheat] == 1) {
+    if (inBonusLevel() || game.cheatFlags[Cheat::UnlimitedLives]) {
         setTextColour(kDimLivesAttr);
         shown.blinkTime = seconds();
         shown.blinkState = 1;
@@ -248,7 +244,7 @@ void showStockCount(i16& count, int& shownCount, const Image& image, int imageX,
 }
 
 void showStock(bool full, int row) {
-    if (game.cheatFlags[kUnlimitedStockCheat] == 1) {
+    if (game.cheatFlags[Cheat::UnlimitedStock]) {
         game.turboCount = kMostStock;
         game.magnetCount = kMostStock;
     }
@@ -373,7 +369,7 @@ void updateStatusBar(StatusMode mode) {
     if (!inBonusLevel()) showPercent(full);
     showStock(full, rows.stock);
     showSound(full, rows.sound);
-    if (multiplier.multiplierState == kMultiplierCollected &&
+    if (multiplier.multiplierState == MultiplierPlace::Collected &&
         (full || mode == StatusMode::Multiplier)) {
         showMultiplier(kMultiplierRow, kLeftColumn);
         setTextColour(kStatusAttr);

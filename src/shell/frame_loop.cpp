@@ -55,12 +55,12 @@ void endMotionEffects() {
 
 void cycleMultiplier() {
     multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue % 4 + 1);
-    multiplier.multiplierState = -1;
+    multiplier.multiplierState = MultiplierPlace::Collected;
     updateStatusBar(StatusMode::Multiplier);
 }
 
 void cheatKeys() {
-    if (game.cheatFlags[0] != 1 || frameState.frameKey.size() != 1) return;
+    if (!game.cheatFlags[Cheat::CheatKeys] || frameState.frameKey.size() != 1) return;
     switch (frameState.frameKey[0]) {
         case '1':
             applyItem(TurboBoosterPack);

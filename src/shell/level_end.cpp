@@ -69,7 +69,7 @@ i16 overAchieverPointsFor(int filledPercent) {
 }
 
 double applyMultiplier(double subtotal) {
-    if (multiplier.multiplierState != -1) return subtotal;
+    if (multiplier.multiplierState != MultiplierPlace::Collected) return subtotal;
     if (multiplier.multiplierValue == 1) return subtotal / 2;
     double total = 0;
     for (int i = 0; i < multiplier.multiplierValue; ++i) total += subtotal;
@@ -110,7 +110,7 @@ void levelEndTally() {
     game.mirrorSeconds = 0;
     updateStatusBar(StatusMode::Quiet);
     clearPlayfield();
-    const bool withMultiplier = multiplier.multiplierState == -1;
+    const bool withMultiplier = multiplier.multiplierState == MultiplierPlace::Collected;
     printTallyLabels(withMultiplier);
     showDrawingPage();
     printTallyNumber(9, game.bonus);

@@ -54,8 +54,8 @@ void announceBonusLevel(int k) {
 void startNewGame() {
     if (game.customGame == 0) {
         game.itemsOn = 1;
-        game.cheatFlags[2] = 0;
-        game.cheatFlags[3] = 0;
+        game.cheatFlags[Cheat::UnlimitedLives] = false;
+        game.cheatFlags[Cheat::UnlimitedStock] = false;
     }
     game.bonusLevel = 0;
     game.lives = 8;

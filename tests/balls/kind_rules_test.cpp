@@ -37,7 +37,7 @@ class SpecialKinds : public BallFixture {
     }
 
     static void startMagnet(int state, i16 x1, i16 y1, i16 x2, i16 y2) {
-        magnets.magnetState = static_cast<i16>(state);
+        magnets.magnetState = MagnetMode{static_cast<i16>(state)};
         magnets.magnetField = {x1, y1, x2, y2};
         magnets.magnetSecondsLeft = 7;
         magnets.magnetTickTime = seconds();
@@ -632,7 +632,7 @@ TEST_F(SpecialKinds, AHomingBallLungesAtTheLaserAndLurksWithoutIt) {
         putBall(0, Homing, c.x, c.y, c.dx, c.dy);
         lookUpSpeedRange(Homing);
         BallTurn turn;
-        turn.magnetAxis = c.magnetAxis;
+        turn.magnetAxis = MagnetMode{static_cast<i16>(c.magnetAxis)};
         steerHoming(0, turn);
         EXPECT_EQ(balls.dx[0], c.outDx) << c.x << "," << c.y << " " << c.laserOn;
         EXPECT_EQ(balls.dy[0], c.outDy) << c.x << "," << c.y << " " << c.laserOn;

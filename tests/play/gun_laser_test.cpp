@@ -266,7 +266,7 @@ TEST_F(GunLaserTest, BrokenLaserFlashesWhiteForOneFrameAndTakesALifeInNormalLeve
         laser = LaserState{};
         game.lives = 3;
         game.bonusLevel = c.bonusLevel;
-        game.cheatFlags[2] = c.unlimitedLives;
+        game.cheatFlags[Cheat::UnlimitedLives] = c.unlimitedLives;
         magnets.turboArmed = 1;
         game.turboCount = 1;
         placeGun(300, 100, kHorizontal);

@@ -60,7 +60,7 @@ void putItem(int slot, int kind, int x, int y, int dx, int dy, int life = 50) {
 
 // A wave that is out, as a few frames after it was spawned.
 void waveIsOut(int waveCount = 1) {
-    itemWaves.itemSpawnState = 1;
+    itemWaves.itemSpawnState = WaveTimer::Running;
     itemWaves.itemWaveDelay = 6;
     itemWaves.itemWaveClock = 7;
     itemWaves.itemWaveCount = static_cast<i16>(waveCount);
@@ -186,7 +186,7 @@ TEST_F(ItemsTest, NewItemsAvoidWallsAndTheLaserOrAreDropped) {
         }
         motion.ballsPaused = 1;  // the items stay where they were placed
         silence();
-        itemWaves.itemSpawnState = 1;
+        itemWaves.itemSpawnState = WaveTimer::Running;
         itemWaves.itemWaveDelay = 6;
         itemWaves.itemWaveClock = 6;
         frame(1);
@@ -206,7 +206,7 @@ TEST_F(ItemsTest, NewItemsAvoidWallsAndTheLaserOrAreDropped) {
         if (c.holeRight < 0) {
             EXPECT_TRUE((effectsHeard() == std::vector<int>{kPlaced}));
             frame(1);
-            EXPECT_EQ(itemWaves.itemSpawnState, 0);
+            EXPECT_EQ(itemWaves.itemSpawnState, WaveTimer::RollDelay);
         }
     }
 }
@@ -323,13 +323,13 @@ TEST_F(ItemsTest, LivesRunOutInTenthsEvenDuringAPause) {
         EXPECT_FALSE(rectangleIs(0, 0, 517, 348, 0));
         // The vanished item is neither drawn nor erased any more.
         EXPECT_TRUE(rectangleIs(items.x[0], items.y[0], items.x[0] + 10, items.y[0] + 10, 0));
-        EXPECT_EQ(itemWaves.itemSpawnState, 1);
+        EXPECT_EQ(itemWaves.itemSpawnState, WaveTimer::Running);
         frame(2);
         frame(2);
         EXPECT_EQ(items.kind[1], NoItem);
         EXPECT_EQ(effectsHeard(), std::vector<int>{kVanished});
         // The wave is over: the next delay is rolled in the next frame.
-        EXPECT_EQ(itemWaves.itemSpawnState, 0);
+        EXPECT_EQ(itemWaves.itemSpawnState, WaveTimer::RollDelay);
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(ItemsTest, WavesStopAfterTheThirdWhileAnyStockIsHeld) {
         waveIsOut(c.waveCount);
         items.itemCount = 1;  // the wave's only item is gone
         frame(1);
-        EXPECT_EQ(itemWaves.itemSpawnState, c.stateAfterWave);
+        EXPECT_EQ(itemWaves.itemSpawnState, WaveTimer{c.stateAfterWave});
         for (int f = 0; f < 16; ++f) frame(20);
         EXPECT_EQ(itemWaves.itemWaveCount, c.waveCount + (c.anotherWave ? 1 : 0));
     }

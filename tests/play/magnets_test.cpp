@@ -148,11 +148,11 @@ TEST_F(MagnetsTest, TurboAndMagnetKeysUseTheStockAndArmOneAtATime) {
         game.magnetCount = c.magnetCount;
         laser.laserOn = c.laserOn;
         magnets.turboArmed = c.turboArmed;
-        magnets.magnetState = c.magnetState;
+        magnets.magnetState = MagnetMode{c.magnetState};
         magnets.magnetField = {5, 5, 6, 6};
         pressKey(c.key);
         EXPECT_EQ(magnets.turboArmed, c.armedAfter);
-        EXPECT_EQ(magnets.magnetState, c.stateAfter);
+        EXPECT_EQ(magnets.magnetState, MagnetMode{c.stateAfter});
         EXPECT_EQ(magnets.magnetField[0], c.fieldLeftAfter);
         EXPECT_EQ(pitchesHeard(), expected);
         // Arming uses nothing up; the shot or the activation does.
@@ -220,7 +220,7 @@ TEST_F(MagnetsTest, ChevronsAreDarkForATenthAndLitUntilTheCycleStartsAgain) {
                                             << a.magnetState << ", at " << m.sinceBlink);
             magnets.turboArmed = a.turboArmed;
             laser.laserOn = a.laserOn;
-            magnets.magnetState = a.magnetState;
+            magnets.magnetState = MagnetMode{a.magnetState};
             const float now = seconds();
             magnets.blinkTime = now - m.sinceBlink;
             EXPECT_EQ(blinkColour(), m.lit ? a.lit : 0);
@@ -271,12 +271,12 @@ TEST_F(MagnetsTest, OutlineIsErasedWhileArmedAndOnceAfter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << ", shown " << c.shown);
         drawMagnetOutline(8);
-        magnets.magnetState = c.state;
-        magnets.magnetStateShown = c.shown;
+        magnets.magnetState = MagnetMode{c.state};
+        magnets.magnetStateShown = MagnetMode{c.shown};
         eraseMagnetOutline();
         EXPECT_EQ(pixelAt(1, 1), c.erased ? 0 : 8);
         EXPECT_EQ(pixelAt(259, 100), c.erased ? 0 : 8);
-        EXPECT_EQ(magnets.magnetStateShown, c.state);
+        EXPECT_EQ(magnets.magnetStateShown, MagnetMode{c.state});
     }
 }
 
@@ -305,14 +305,14 @@ TEST_F(MagnetsTest, ClickWithAnArmedMagnetInACleanRoomStartsItInsteadOfALaser) {
         laser = LaserState{};
         laser.clickArmed = 1;
         game.magnetCount = 4;
-        magnets.magnetState = c.magnetState;
+        magnets.magnetState = MagnetMode{c.magnetState};
         placeGun(c.gunBlocked ? 20 : 300, 175, c.orientation);
         if (c.gunBlocked) pointer.gunX = 19;  // the pixel beyond the gun's end is the border
         findMagnetField();
         const Field found = magnets.magnetField;
         pointer.mouseButtons = 1;
         fire();
-        EXPECT_EQ(magnets.magnetState, c.stateAfter);
+        EXPECT_EQ(magnets.magnetState, MagnetMode{c.stateAfter});
         EXPECT_EQ(laser.laserOn, c.activates ? 0 : 1);
         EXPECT_EQ(laser.clickArmed, 0);
         EXPECT_EQ(game.magnetCount, c.activates ? 3 : 4);

@@ -119,8 +119,8 @@ TEST_F(CustomLevel, ClicksOnACountKeepItAtZeroOrMoreAndTheTotalAtMostAHundred) {
 }
 
 TEST_F(CustomLevel, SwitchesFlipWithEitherButtonAndShowTheirState) {
-    const auto livesOn = [] { return game.cheatFlags[2]; };
-    const auto stockOn = [] { return game.cheatFlags[3]; };
+    const auto livesOn = [] { return game.cheatFlags[Cheat::UnlimitedLives]; };
+    const auto stockOn = [] { return game.cheatFlags[Cheat::UnlimitedStock]; };
     const auto itemsOn = [] { return game.itemsOn; };
     const struct {
         Cell cell;
@@ -157,7 +157,7 @@ TEST_F(CustomLevel, SwitchesFlipWithEitherButtonAndShowTheirState) {
 TEST_F(CustomLevel, SwitchesShowWhatANewGameLeftThem) {
     // A normal game switches the items on and both unlimited switches off.
     game.itemsOn = 0;
-    game.cheatFlags[2] = game.cheatFlags[3] = 1;
+    game.cheatFlags[Cheat::UnlimitedLives] = game.cheatFlags[Cheat::UnlimitedStock] = 1;
     game.customGame = 0;
     startNewGame();
     std::string lives, stock, items;

@@ -460,8 +460,8 @@ LevelSnapshot firstLevelAfterNewGame() {
                 game.bonusLevel,
                 laser.laserOn,
                 laser.laserHit,
-                magnets.magnetState,
-                multiplier.multiplierState,
+                static_cast<int>(magnets.magnetState),
+                static_cast<int>(multiplier.multiplierState),
                 motion.fastMotion,
                 motion.slowMotion,
                 motion.ballsPaused};

@@ -281,7 +281,7 @@ TEST_F(StatusBar, OnlyTheLastLifeBlinks) {
         SCOPED_TRACE(testing::Message()
                      << "lives " << c.lives << ", unlimited " << c.unlimitedLives);
         game.lives = c.lives;
-        game.cheatFlags[2] = c.unlimitedLives;
+        game.cheatFlags[Cheat::UnlimitedLives] = c.unlimitedLives;
         updateStatusBar(StatusMode::Full);
         std::vector<double> changes;
         bool wasShown = true;
@@ -352,7 +352,7 @@ TEST_F(StatusBar, StockRowsShowTheCounts) {
         game.turboCount = 88;
         game.magnetCount = 88;
         updateStatusBar(StatusMode::Update);
-        game.cheatFlags[3] = c.unlimited;
+        game.cheatFlags[Cheat::UnlimitedStock] = c.unlimited;
         game.turboCount = c.turbo;
         game.magnetCount = c.magnets;
         updateStatusBar(StatusMode::Update);
@@ -360,7 +360,7 @@ TEST_F(StatusBar, StockRowsShowTheCounts) {
         EXPECT_EQ(textAt(13, 75, 4), c.magnetText);
         EXPECT_EQ(game.turboCount, c.turboAfter);
         EXPECT_EQ(game.magnetCount, c.magnetsAfter);
-        game.cheatFlags[3] = 0;
+        game.cheatFlags[Cheat::UnlimitedStock] = 0;
     }
 }
 
@@ -381,7 +381,7 @@ TEST_F(StatusBar, CollectedMultiplierShowsInItsColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         clearPage();
-        multiplier.multiplierState = -1;
+        multiplier.multiplierState = MultiplierPlace::Collected;
         multiplier.multiplierValue = c.value;
         updateStatusBar(StatusMode::Update);
         EXPECT_EQ(textAt(17, 66, 2), "  ");

@@ -25,7 +25,8 @@ TEST_F(FrameAllocation, AThousandFramesWithBallsAndALaserAllocateNothing) {
     game.bonusLevel = 1;
     newLevelReset();
     setUpLevel();
-    game.cheatFlags[2] = 1;  // unlimited lives: the game goes on whatever hits the laser
+    game.cheatFlags[Cheat::UnlimitedLives] =
+        1;  // unlimited lives: the game goes on whatever hits the laser
     long long frame = 0, before = 0, after = 0, laserFrames = 0;
     host.onFrame = [&] {
         ++frame;

@@ -56,15 +56,15 @@ class FrameLoop : public FreshProgram {
 
 TEST_F(FrameLoop, TypedCodesSwitchTheirFlagsOnAndOff) {
     typeCode("QUBLIMPAZO");
-    EXPECT_EQ(game.cheatFlags[0], 1);
+    EXPECT_TRUE(game.cheatFlags[Cheat::CheatKeys]);
     EXPECT_TRUE(frameState.cheatBuffer.empty());
     typeCode("QUBLIMPAZO");
-    EXPECT_EQ(game.cheatFlags[0], 0);
+    EXPECT_FALSE(game.cheatFlags[Cheat::CheatKeys]);
     typeCode("DRESBATOLIX");
     typeCode("WOPLENSKAY");
-    EXPECT_EQ(game.cheatFlags[2], 1);
-    EXPECT_EQ(game.cheatFlags[3], 1);
-    EXPECT_EQ(game.cheatFlags[4], 0);
+    EXPECT_TRUE(game.cheatFlags[Cheat::UnlimitedLives]);
+    EXPECT_TRUE(game.cheatFlags[Cheat::UnlimitedStock]);
+    EXPECT_FALSE(game.cheatFlags[Cheat::Nothing]);
 }
 
 TEST_F(FrameLoop, AKeyThatFitsNoCodeEmptiesTheBufferAndIsNotTriedAgain) {
@@ -84,7 +84,7 @@ TEST_F(FrameLoop, TheSecondCodeGrantsFiveLivesEveryTime) {
     EXPECT_EQ(game.lives, 13);
     typeCode("ZAPH");
     EXPECT_EQ(game.lives, 18);
-    EXPECT_EQ(game.cheatFlags[1], 0);
+    EXPECT_FALSE(game.cheatFlags[Cheat::FiveLives]);
 }
 
 TEST_F(FrameLoop, KeysAndRightClicksTooSoonAfterTheLastAreDropped) {
@@ -211,7 +211,7 @@ TEST_F(FrameLoop, TheCheatKeysWorkOnlyWhileTheFirstCodeIsOn) {
         for (const int cheatsOn : {0, 1}) {
             resetProgram(host);
             startLevelOne();
-            game.cheatFlags[0] = static_cast<i16>(cheatsOn);
+            game.cheatFlags[Cheat::CheatKeys] = static_cast<i16>(cheatsOn);
             // The bonus countdown is kept off the score by a bonus that lasts.
             playFor(0.2, [&] {
                 if (frameCount() == 5) hostTypeCharacter(static_cast<std::uint8_t>(c.key));
@@ -227,7 +227,7 @@ TEST_F(FrameLoop, TheCheatKeysWorkOnlyWhileTheFirstCodeIsOn) {
 
 TEST_F(FrameLoop, TheMultiplierCheatKeyCountsUpAndWrapsFromFourToOne) {
     startLevelOne();
-    game.cheatFlags[0] = 1;
+    game.cheatFlags[Cheat::CheatKeys] = 1;
     std::vector<int> values;
     playFor(0.5, [&] {
         if (frameCount() % 5 == 0 && values.size() < 4) {
@@ -237,7 +237,7 @@ TEST_F(FrameLoop, TheMultiplierCheatKeyCountsUpAndWrapsFromFourToOne) {
     });
     // It starts at 2.
     EXPECT_EQ(values, (std::vector<int>{3, 4, 1, 2}));
-    EXPECT_EQ(multiplier.multiplierState, -1);
+    EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::Collected);
 }
 
 TEST_F(FrameLoop, TheBonusFallsByTenEveryQuarterSecondThenTheScoreOutsideBonusLevels) {

@@ -149,13 +149,13 @@ TEST_F(LevelSetup, ANewNormalGameSwitchesItemsOnAndClearsTheLifeAndMagnetCheats)
     game.customGame = 0;
     startNewGame();
     EXPECT_EQ(game.itemsOn, 1);
-    EXPECT_EQ(game.cheatFlags[0], 1);
-    EXPECT_EQ(game.cheatFlags[2], 0);
-    EXPECT_EQ(game.cheatFlags[3], 0);
-    game.cheatFlags[2] = 1;
+    EXPECT_TRUE(game.cheatFlags[Cheat::CheatKeys]);
+    EXPECT_FALSE(game.cheatFlags[Cheat::UnlimitedLives]);
+    EXPECT_FALSE(game.cheatFlags[Cheat::UnlimitedStock]);
+    game.cheatFlags[Cheat::UnlimitedLives] = 1;
     game.customGame = 1;
     startNewGame();
-    EXPECT_EQ(game.cheatFlags[2], 1);
+    EXPECT_TRUE(game.cheatFlags[Cheat::UnlimitedLives]);
 }
 
 TEST_F(LevelSetup, EveryLevelStartsWithOnlyTheBordersAndFreshValues) {

@@ -60,7 +60,7 @@ struct BallEngineState {
     // The top-left corners of the first and the second magnet image.
     std::array<i16, 2> magnetImageX{}, magnetImageY{};
     // The magnet state at the end of the previous frame.
-    i16 previousMagnetState = 0;
+    MagnetMode previousMagnetState = MagnetMode::Idle;
     friend bool operator==(const BallEngineState&, const BallEngineState&) = default;
 };
 

@@ -8,7 +8,32 @@ namespace veldrox {
 
 using i16 = std::int16_t;
 
+// The cheats, in the order of their codes: the cheat keys, five lives once,
+// unlimited lives, unlimited magnets and boosters, and one that does nothing.
+enum class Cheat { CheatKeys, FiveLives, UnlimitedLives, UnlimitedStock, Nothing };
 inline constexpr int kCheatCount = 5;
+
+// Which cheats are on, looked up by name.
+struct CheatFlags {
+    std::array<bool, kCheatCount> on{};
+    bool& operator[](Cheat cheat) { return on[static_cast<int>(cheat)]; }
+    bool operator[](Cheat cheat) const { return on[static_cast<int>(cheat)]; }
+    friend bool operator==(const CheatFlags&, const CheatFlags&) = default;
+};
+
+// What the magnet is doing; the numbers are those the simulator reports.
+enum class MagnetMode : i16 {
+    Idle = 0,
+    Armed = -1,           // taken from the stock, its field previewed around the gun
+    PushingSideways = 1,  // active, pushing the balls in its field left and right
+    PushingUpDown = 2,    // active, pushing them up and down
+};
+constexpr bool isPushing(MagnetMode mode) {
+    return mode == MagnetMode::PushingSideways || mode == MagnetMode::PushingUpDown;
+}
+
+// Where the level's bonus multiplier is; the numbers are those the simulator reports.
+enum class MultiplierPlace : i16 { NotShownYet = 0, OnField = 1, Collected = -1, Expired = -2 };
 inline constexpr i16 kHorizontal = 0;
 inline constexpr i16 kVertical = 1;
 
@@ -33,9 +58,7 @@ struct GameState {
     i16 customGame = 0;
     i16 customCancelled = 0;
     i16 gameOverShown = 0;
-    // [0] cheat keys, [1] five lives once, [2] unlimited lives,
-    // [3] unlimited magnets and boosters, [4] nothing.
-    std::array<i16, kCheatCount> cheatFlags{};
+    CheatFlags cheatFlags;
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
@@ -56,13 +79,12 @@ struct MotionState {
 // Turbo boosters and magnets in use.
 struct MagnetState {
     i16 turboArmed = 0;
-    // 0 idle, -1 armed, 1 pushing left and right, 2 pushing up and down.
-    i16 magnetState = 0;
+    MagnetMode magnetState = MagnetMode::Idle;
     std::array<i16, 4> magnetField = {-10000, -10000, -10000, -10000};
     i16 magnetSecondsLeft = 0;
     float magnetTickTime = 0;
     float blinkTime = 0;
-    i16 magnetStateShown = 0;
+    MagnetMode magnetStateShown = MagnetMode::Idle;
     friend bool operator==(const MagnetState&, const MagnetState&) = default;
 };
 
@@ -72,8 +94,7 @@ struct MultiplierState {
     i16 multiplierY = -10000;
     i16 multiplierValue = 2;
     i16 multiplierShown = 2;
-    // 0 not shown yet this level, 1 on the field, -1 collected, -2 expired.
-    i16 multiplierState = 0;
+    MultiplierPlace multiplierState = MultiplierPlace::NotShownYet;
     friend bool operator==(const MultiplierState&, const MultiplierState&) = default;
 };
 

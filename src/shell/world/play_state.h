@@ -112,10 +112,12 @@ struct ItemTable {
     friend bool operator==(const ItemTable&, const ItemTable&) = default;
 };
 
+// What the wave timer does next; the numbers are those of the game's own notes.
+enum class WaveTimer : i16 { RollDelay = 0, Running = 1, NoMoreWaves = -1 };
+
 // The timer that sends out the waves of a level.
 struct ItemWaveState {
-    // 0 roll a new delay, 1 counting down or a wave is out, -1 no more waves.
-    i16 itemSpawnState = 0;
+    WaveTimer itemSpawnState = WaveTimer::RollDelay;
     i16 itemWaveDelay = 0;  // whole seconds from the roll to the wave, 6-13
     i16 itemWaveClock = 0;  // seconds since the roll; delay + 1 while a wave is out
     float itemClockTime = 0;
