@@ -286,7 +286,7 @@ bool laserJustCompleted() {
 void endMagnetWhenDone() {
     if (isPushing(magnets.magnetState) &&
         (magnets.magnetSecondsLeft <= 0 || laserJustCompleted())) {
-        drawMagnets(1);
+        drawMagnets(true);
         captureUnderGun();
         magnets.magnetState = MagnetMode::Idle;
     }
@@ -322,12 +322,12 @@ void exchangeSpeeds(int i, int j) {
     balls.dy[i] = withSignOf(dyI, dyJ);
 }
 
-void drawMagnets(int erase) {
+void drawMagnets(bool erase) {
     if (!isPushing(magnets.magnetState)) return;
     const auto& xs = ballEngine.magnetImageX;
     const auto& ys = ballEngine.magnetImageY;
     const bool vertical = xs[0] == xs[1];
-    if (erase == 1) {
+    if (erase) {
         const int width = vertical ? kMagnetImageDepth : kMagnetImageSide;
         const int height = vertical ? kMagnetImageSide : kMagnetImageDepth;
         for (int k = 0; k < 2; ++k) fillBox(xs[k], ys[k], xs[k] + width - 1, ys[k] + height - 1, 0);
@@ -351,7 +351,7 @@ void stepBalls(Redraw showMultiplier) {
     // While a magnet is armed its field shows as an outline.
     if (magnets.magnetState == MagnetMode::Armed) drawMagnetOutline(8);
     placeMagnetImages();
-    if (isPushing(magnets.magnetState)) drawMagnets(0);
+    if (isPushing(magnets.magnetState)) drawMagnets(false);
     explodeNukes(showMultiplier);  // also while the balls are paused
     findQueen();
     // Halves split off during the loop get their first turn in the next frame.

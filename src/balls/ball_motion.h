@@ -20,7 +20,7 @@ struct BallTurn {
 void stepBalls(Redraw showMultiplier = nullptr);
 // Ball i has run into ball j: the two swap speed magnitudes, each keeping its signs.
 void exchangeSpeeds(int i, int j);
-// The two magnet images drawn (erase 0) or blanked (erase 1) while a magnet is active.
-void drawMagnets(int erase);
+// The two magnet images drawn, or blanked when `erase`, while a magnet is active.
+void drawMagnets(bool erase);
 
 }  // namespace veldrox

@@ -44,9 +44,9 @@ void drawTexture(int left, int top, int right, int bottom) {
     }
 }
 
-void drawWallRectangle(int left, int top, int right, int bottom, int count, bool textured) {
+void drawWallRectangle(int left, int top, int right, int bottom, bool counted, bool textured) {
     fillBox(left, top, right, bottom, fillColour.fillAttr);
-    if (count == 1) field.filledArea += rectangleArea(left, top, right, bottom);
+    if (counted) field.filledArea += rectangleArea(left, top, right, bottom);
     if (textured) drawTexture(left, top, right, bottom);
 }
 
@@ -112,14 +112,14 @@ int blockOverlap(int x1, int y1, int x2, int y2, int slot) {
     return kClear;
 }
 
-void drawBlock(int slot, int count) {
+void drawBlock(int slot, bool counted) {
     drawWallRectangle(blocks.left[slot], blocks.top[slot], blocks.right[slot], blocks.bottom[slot],
-                      count, slot >= kFirstWallSlot);
+                      counted, slot >= kFirstWallSlot);
 }
 
 void redrawWalls() {
     for (int slot = 0; slot <= kLastWallSlot; ++slot)
-        if (blocks.used[slot] == 1) drawBlock(slot, 0);
+        if (blocks.used[slot] == 1) drawBlock(slot, false);
 }
 
 // Both are collected: a wall may take items and the multiplier at once.
@@ -143,9 +143,9 @@ void addWall(int x1, int y1, int x2, int y2, const CollectRedraws& redraws) {
     // Erasing what was collected may have cut into the balls.
     if (collectUnderWall(x1, y1, x2, y2, redraws.multiplier) && redraws.balls) redraws.balls();
     if (slot == kNoFreeSlot)
-        drawWallRectangle(x1, y1, x2, y2, 1, true);
+        drawWallRectangle(x1, y1, x2, y2, true, true);
     else
-        drawBlock(slot, 1);
+        drawBlock(slot, true);
 }
 
 int filledPercentOf(double filledArea) {

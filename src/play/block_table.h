@@ -24,8 +24,9 @@ void setBlockSlot(int slot, int left, int top, int right, int bottom, int used);
 void freeBlockSlot(int slot);
 // kClear, or the highest-numbered slot overlapping the rectangle; a slot >= 0 tests that one only.
 int blockOverlap(int x1, int y1, int x2, int y2, int slot);
-// Fills the slot in the wall colour, counts its area when count is 1 and textures walls.
-void drawBlock(int slot, int count);
+// Fills the slot in the wall colour, counts its area into the filled area when
+// `counted`, and textures walls.
+void drawBlock(int slot, bool counted);
 // Every border and wall drawn again, uncounted.
 void redrawWalls();
 // Records, draws and counts a new wall; collects what lies under it first, and has

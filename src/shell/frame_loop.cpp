@@ -119,7 +119,7 @@ enum class PauseChoice { Resume, Quit };
 
 void drawPauseScreen() {
     fillBox(0, 0, 639, 349, 0);
-    for (int slot = 0; slot < kFirstWallSlot; ++slot) drawBlock(slot, 0);
+    for (int slot = 0; slot < kFirstWallSlot; ++slot) drawBlock(slot, false);
     updateStatusBar(StatusMode::Full);
     drawHighScoreTable(12, 15, -1, "H I G H    S C O R E S");
     setTextColour(8);

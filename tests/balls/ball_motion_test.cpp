@@ -316,7 +316,7 @@ TEST_F(BallMotion, MagnetImagesSitAtTheFieldsSidesAndAreErasedAsAPair) {
             EXPECT_EQ(pixelAt(c.x0, c.y0), 2 | 1);  // both laid over each other in Or
         }
         fillBox(0, 0, 639, 349, 5);
-        drawMagnets(1);
+        drawMagnets(true);
         const int w = c.vertical ? 10 : 11, h = c.vertical ? 11 : 10;
         int blank = 0;
         for (int y = 0; y < 350; ++y)

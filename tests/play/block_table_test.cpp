@@ -155,7 +155,7 @@ TEST_F(BlockTableTest, TextureHasOneBoxPerThousandPixelsRoundedHalfToEven) {
     const Case cases[] = {{20, 25, 0}, {30, 50, 2}, {50, 50, 2}, {50, 70, 4}};
     for (const Case& c : cases) {
         setBlockSlot(4, 100, 100, 100 + c.width - 1, 100 + c.height - 1, 1);
-        EXPECT_EQ(randomDrawsOf([] { drawBlock(4, 0); }), 3 * c.boxes)
+        EXPECT_EQ(randomDrawsOf([] { drawBlock(4, false); }), 3 * c.boxes)
             << c.width << " x " << c.height;
     }
 }
@@ -163,7 +163,7 @@ TEST_F(BlockTableTest, TextureHasOneBoxPerThousandPixelsRoundedHalfToEven) {
 TEST_F(BlockTableTest, TextureBoxesStayInsideTheWall) {
     setBlockSlot(4, 100, 100, 199, 199, 1);  // 10 boxes
     randomize(7);
-    drawBlock(4, 0);
+    drawBlock(4, false);
     int texture = 0;
     for (int y = 95; y <= 205; ++y) {
         for (int x = 95; x <= 205; ++x) {
@@ -181,7 +181,7 @@ TEST_F(BlockTableTest, TextureBoxesStayInsideTheWall) {
 TEST_F(BlockTableTest, BordersAreDrawnUntexturedAndUncounted) {
     field.filledArea = 1234;
     for (int slot = 0; slot < 4; ++slot) {
-        EXPECT_EQ(randomDrawsOf([slot] { drawBlock(slot, 0); }), 0);
+        EXPECT_EQ(randomDrawsOf([slot] { drawBlock(slot, false); }), 0);
         EXPECT_EQ(pixelAt(blocks.right[slot], blocks.bottom[slot]), fillAttr());
     }
     EXPECT_EQ(field.filledArea, 1234);
