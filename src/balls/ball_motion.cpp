@@ -70,7 +70,7 @@ int meetBlock(const Axis& a, int g, int s, int stopAt) {
     if (s < kLaserSlot) {
         a.position[g] = static_cast<i16>(stopAt);
     } else {
-        laser.laserHit = 1;
+        laser.laserHit = true;
     }
     return blockContact(s);
 }
@@ -266,7 +266,7 @@ void takeTurn(int g) {
     if (balls.kind[g] >= 0) {
         setBallBox(g);
         lookUpSpeedRange(balls.kind[g]);
-        if (motion.ballsPaused == 0) moveAndBounce(g, turn);
+        if (!motion.ballsPaused) moveAndBounce(g, turn);
     }
     applyBloatedRules(g, turn);  // for paused and Removed balls too
 }
@@ -280,7 +280,7 @@ void countMagnetDown() {
 }
 
 bool laserJustCompleted() {
-    return laser.laserOn == 1 && laser.lowArmDone != 0 && laser.highArmDone != 0;
+    return laser.laserOn && laser.lowArmDone && laser.highArmDone;
 }
 
 void endMagnetWhenDone() {
@@ -345,7 +345,7 @@ void drawMagnets(bool erase) {
 void stepBalls(Redraw showMultiplier) {
     pulseGhost();
     // The level has just begun while its bonus is untouched: the queen may be rewarded again.
-    if (game.bonus == game.levelStartBonus) specialKinds.queenRewarded = 0;
+    if (game.bonus == game.levelStartBonus) specialKinds.queenRewarded = false;
     countMagnetDown();
     endMagnetWhenDone();
     // While a magnet is armed its field shows as an outline.

@@ -250,9 +250,9 @@ void findQueen() {
 void rewardIsolatedQueen() {
     const int q = specialKinds.queenSlot;
     // In this order: the isolation test may report a queen no wall bounds on the left.
-    if (q < 0 || specialKinds.queenRewarded != 0 || !isBallIsolated(q)) return;
+    if (q < 0 || specialKinds.queenRewarded || !isBallIsolated(q)) return;
     if (game.ballCount <= 1) return;
-    specialKinds.queenRewarded = 1;
+    specialKinds.queenRewarded = true;
     game.lives += 1;
 }
 
@@ -275,7 +275,7 @@ void lookUpQueen() {
     if (q < 0) return;
     balls.colour[q] = kQueenColour;
     balls.swarmTag[q] = SwarmTag::Linked;
-    const int s = specialKinds.queenRewarded != 0 ? kRewardedQueenSpeed : kQueenSpeed;
+    const int s = specialKinds.queenRewarded ? kRewardedQueenSpeed : kQueenSpeed;
     balls.dx[q] = withSign(balls.dx[q], s);
     balls.dy[q] = withSign(balls.dy[q], s);
 }
@@ -328,7 +328,7 @@ void teleportAfterContact(int g, const BallTurn& turn) {
 void steerHoming(int g, const BallTurn& turn) {
     if (turn.magnetAxis != MagnetMode::Idle || !isKind(g, Homing)) return;
     const SpeedRange& range = speedRange;
-    if (laser.laserOn == 1) {
+    if (laser.laserOn) {
         const int x = balls.x[g], y = balls.y[g];
         const int left = blocks.left[kLaserSlot], top = blocks.top[kLaserSlot];
         const int right = blocks.right[kLaserSlot], bottom = blocks.bottom[kLaserSlot];

@@ -8,12 +8,12 @@
 namespace veldrox {
 
 void newLevelReset() {
-    laser.laserOn = 0;
-    motion.fastMotion = motion.slowMotion = motion.ballsPaused = 0;
+    laser.laserOn = false;
+    motion.fastMotion = motion.slowMotion = motion.ballsPaused = false;
     magnets.magnetState = MagnetMode::Idle;
     multiplier.multiplierState = MultiplierPlace::NotShownYet;
     field.filledArea = 0;
-    laser.laserHit = 0;
+    laser.laserHit = false;
     game.levelStartBonus = (game.level - 1) * 100 + 3000;
     game.bonus = game.levelStartBonus;
     field.filledPercent = 0;

@@ -66,9 +66,9 @@ int distanceToBlock(const SlotEdges& face, const SlotEdges& crossStart, const Sl
     return nearest;
 }
 
-void stopEnd(int distance, i16& arm, i16& done) {
+void stopEnd(int distance, i16& arm, bool& done) {
     if (distance == kNoContact) return;
-    done = 1;
+    done = true;
     arm = static_cast<i16>(arm + distance);
 }
 
@@ -119,11 +119,11 @@ void limitGun() {
 }
 
 void freeLaserSlot() {
-    if (laser.laserOn == 0) freeBlockSlot(kLaserSlot);
+    if (!laser.laserOn) freeBlockSlot(kLaserSlot);
 }
 
 void fire() {
-    if (laser.laserOn == 1 || pointer.mouseButtons != 1) return;
+    if (laser.laserOn || pointer.mouseButtons != 1) return;
     const PixelBox test = firingTestBox();
     const bool gunFree =
         blockOverlap(test.left, test.top, test.right, test.bottom, kAllSlots) == kClear;
@@ -133,16 +133,16 @@ void fire() {
     }
     // A refused click leaves the button held, so it fires once the gun is free.
     if (!gunFree) return;
-    laser.laserOn = 1;
-    laser.clickArmed = 0;
+    laser.laserOn = true;
+    laser.clickArmed = false;
     laser.laserOriginX = pointer.gunX;
     laser.laserOriginY = pointer.gunY;
     laser.lowArm = laser.highArm = 0;
-    laser.lowArmDone = laser.highArmDone = 0;
+    laser.lowArmDone = laser.highArmDone = false;
     pointer.mouseButtons = 0;
     laser.laserOrientation = game.gunOrientation;
     laser.laserSpeed = kLaserBaseSpeed;
-    if (magnets.turboArmed == 1) {
+    if (magnets.turboArmed) {
         laser.laserSpeed = kTurboLaserSpeed;
         --game.turboCount;
     }
@@ -153,23 +153,23 @@ void fire() {
 // the ones that run into it.
 void laserContactTest() {
     laser.laserHitBall = -1;
-    if (laser.laserOn != 1) return;
+    if (!laser.laserOn) return;
     for (int i = 0; i < game.ballCount; ++i) {
         setBallBox(i);
         const int right = balls.x[i] + balls.width[i] - 1;
         const int bottom = balls.y[i] + balls.height[i] - 1;
         if (blockOverlap(balls.x[i], balls.y[i], right, bottom, kLaserSlot) != kClear) {
             laser.laserHitBall = static_cast<i16>(i);
-            laser.laserHit = 1;
-            laser.laserOn = 0;
+            laser.laserHit = true;
+            laser.laserOn = false;
             return;
         }
     }
 }
 
 void growLaser() {
-    if (laser.laserOn != 1) return;
-    laser.lowArmDone = laser.highArmDone = 0;
+    if (!laser.laserOn) return;
+    laser.lowArmDone = laser.highArmDone = false;
     const int x = laser.laserOriginX, y = laser.laserOriginY;
     int lowDistance, highDistance;
     if (laser.laserOrientation == kHorizontal) {
@@ -191,14 +191,14 @@ void growLaser() {
     }
     stopEnd(lowDistance, laser.lowArm, laser.lowArmDone);
     stopEnd(highDistance, laser.highArm, laser.highArmDone);
-    if (laser.lowArmDone == 0) laser.lowArm = static_cast<i16>(laser.lowArm + laser.laserSpeed);
-    if (laser.highArmDone == 0) laser.highArm = static_cast<i16>(laser.highArm + laser.laserSpeed);
+    if (!laser.lowArmDone) laser.lowArm = static_cast<i16>(laser.lowArm + laser.laserSpeed);
+    if (!laser.highArmDone) laser.highArm = static_cast<i16>(laser.highArm + laser.laserSpeed);
 }
 
 void drawLaser() {
-    const bool turbo = magnets.turboArmed == 1;
+    const bool turbo = magnets.turboArmed;
     laser.laserColour = static_cast<i16>(turbo ? kTurboLaserAttribute : kLaserAttribute);
-    if (laser.laserOn != 1) return;
+    if (!laser.laserOn) return;
     const PixelBox box = laserBox();
     setBlockSlot(kLaserSlot, box.left, box.top, box.right, box.bottom, 1);
     fillBox(box.left, box.top, box.right, box.bottom, 0);
@@ -230,15 +230,15 @@ void loseLifeIfHit() {
         setColour(0, 0, 0, 0);
         laser.laserHitSeen = laser.laserHit;
     }
-    if (laser.laserHit != 1) return;
+    if (!laser.laserHit) return;
     // A booster spent on the lost shot is gone.
-    magnets.turboArmed = 0;
+    magnets.turboArmed = false;
     if (!unlimitedLives) setColour(0, 63, 63, 63);
     const PixelBox box = laserBox();
     fillBox(box.left, box.top, box.right, box.bottom, 0);
     captureUnderGun();
-    laser.laserHit = 0;
-    laser.laserOn = 0;
+    laser.laserHit = false;
+    laser.laserOn = false;
     if (game.bonusLevel == 0 && !unlimitedLives) game.lives -= 1;
     playEffect(Effect::LaserBroken, false);
 }

@@ -128,7 +128,7 @@ void spawnItem(int slot) {
 
 void spawnWave() {
     itemWaves.itemWaveCount += 1;
-    itemWaves.itemJustSpawned = 1;
+    itemWaves.itemJustSpawned = true;
     playEffect(Effect::ItemPlaced, false);
     itemWaves.itemWaveClock = static_cast<i16>(itemWaves.itemWaveDelay + 1);
     items.itemCount = static_cast<i16>(1 + randomBelow(2));
@@ -201,7 +201,7 @@ bool stepItem(int slot) {
     // The laser slot still holds the laser as it grew in the last frame.
     if (items.kind[slot] >= 0 && touchesLaser(slot)) collectItem(slot);
     if (items.kind[slot] < 0) return false;
-    if (motion.ballsPaused != 1) {
+    if (!motion.ballsPaused) {
         // Speeds follow a change of motion effect at once.
         const ItemSpeedRange range = itemSpeedRange(items.kind[slot]);
         items.dx[slot] = clampedSpeed(items.dx[slot], range);
@@ -225,11 +225,11 @@ void moveWave() {
     }
     // Only once the wave is gone is the next delay rolled; with stock in hand a
     // level has three waves at most.
-    if (live == 0 && itemWaves.itemJustSpawned == 0)
+    if (live == 0 && !itemWaves.itemJustSpawned)
         itemWaves.itemSpawnState = itemWaves.itemWaveCount >= kWavesWhileStocked
                                        ? WaveTimer::NoMoreWaves
                                        : WaveTimer::RollDelay;
-    itemWaves.itemJustSpawned = 0;
+    itemWaves.itemJustSpawned = false;
     stepDue(itemWaves.itemTickTime, kLifeTick);
 }
 
@@ -254,7 +254,7 @@ const Image& itemImage(int kind) {
     }
 }
 
-void startMotion(int secondsMore, i16 fast, i16 slow, i16 paused) {
+void startMotion(int secondsMore, bool fast, bool slow, bool paused) {
     motion.motionSeconds = static_cast<i16>(motion.motionSeconds + secondsMore);
     motion.fastMotion = fast;
     motion.slowMotion = slow;
@@ -266,11 +266,11 @@ void startMotion(int secondsMore, i16 fast, i16 slow, i16 paused) {
 
 ItemSpeedRange itemSpeedRange(int kind) {
     ItemSpeedRange range = looksOf(kind).speed;
-    if (motion.fastMotion == 1) {
+    if (motion.fastMotion) {
         range.min *= kFastFactor;
         range.max *= kFastFactor;
     }
-    if (motion.slowMotion == 1) {
+    if (motion.slowMotion) {
         range.min = slowed(range.min);
         range.max = slowed(range.max);
     }
@@ -290,7 +290,7 @@ void eraseItems() {
 }
 
 void itemStep() {
-    if (game.bonusLevel > 0 || game.itemsOn == 0) return;
+    if (game.bonusLevel > 0 || !game.itemsOn) return;
     ItemWaveState& w = itemWaves;
     // With the stock used up, the waves start again.
     if (game.turboCount == 0 && game.magnetCount == 0 && w.itemSpawnState == WaveTimer::NoMoreWaves)
@@ -340,13 +340,13 @@ void applyItem(int kind) {
             game.lives += 1 + randomBelow(5);
             break;
         case FastMotion:
-            startMotion(10, 1, 0, 0);
+            startMotion(10, true, false, false);
             break;
         case SlowMotion:
-            startMotion(10, 0, 1, 0);
+            startMotion(10, false, true, false);
             break;
         case PauseItem:
-            startMotion(5, 0, 0, 1);
+            startMotion(5, false, false, true);
             break;
         case Mirror:
             game.mirrorSeconds = static_cast<i16>(game.mirrorSeconds + 15);

@@ -24,7 +24,7 @@ bool isControlKey(const std::string& key, int which) {
 }
 
 bool laserOut() {
-    return laser.laserOn == 1;
+    return laser.laserOn;
 }
 
 // One axis of the jitter: 0 or 1 pixel, then a second draw picks the direction.
@@ -35,12 +35,12 @@ int jitterStep() {
 
 void toggleTurbo() {
     if (magnets.magnetState == MagnetMode::Armed) magnets.magnetState = MagnetMode::Idle;
-    magnets.turboArmed = magnets.turboArmed == 1 ? 0 : 1;
-    if (magnets.turboArmed == 1) playEffect(Effect::TurboArmed, false);
+    magnets.turboArmed = magnets.turboArmed ? 0 : 1;
+    if (magnets.turboArmed) playEffect(Effect::TurboArmed, false);
 }
 
 void toggleMagnet() {
-    magnets.turboArmed = 0;
+    magnets.turboArmed = false;
     magnets.magnetState =
         magnets.magnetState == MagnetMode::Armed ? MagnetMode::Idle : MagnetMode::Armed;
     magnets.magnetField[0] = kOffScreen;
@@ -79,7 +79,7 @@ void rejectIfEntered(FieldBox& room) {
 }  // namespace
 
 void turboJitter() {
-    if (magnets.turboArmed != 1 || laserOut()) return;
+    if (!magnets.turboArmed || laserOut()) return;
     const int dx = jitterStep();
     const int dy = jitterStep();
     pointer.gunX = static_cast<i16>(pointer.gunX + dx);
@@ -112,7 +112,7 @@ int blinkColour() {
     int colour = 0;
     const float now = seconds();
     if (now >= magnets.blinkTime + 0.1f) {
-        if (magnets.turboArmed == 1 && laser.laserOn == 0) colour = 10;
+        if (magnets.turboArmed && !laser.laserOn) colour = 10;
         if (magnets.magnetState == MagnetMode::Armed) colour = 12;
     }
     if (hasPassed(now, magnets.blinkTime, 0.3f)) magnets.blinkTime = now;
@@ -127,7 +127,7 @@ void eraseMagnetOutline() {
 
 void activateMagnet() {
     playEffect(Effect::MagnetStarted, false);
-    laser.clickArmed = 0;
+    laser.clickArmed = false;
     magnets.magnetState = game.gunOrientation == kHorizontal ? MagnetMode::PushingSideways
                                                              : MagnetMode::PushingUpDown;
     game.magnetCount = static_cast<i16>(game.magnetCount - 1);

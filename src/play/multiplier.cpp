@@ -71,15 +71,15 @@ void liveOnField() {
 }
 
 float cyclePeriod() {
-    if (motion.fastMotion == 1) return kFastPeriod;
-    if (motion.slowMotion == 1) return kSlowPeriod;
+    if (motion.fastMotion) return kFastPeriod;
+    if (motion.slowMotion) return kSlowPeriod;
     return kNormalPeriod;
 }
 
 }  // namespace
 
 void multiplierStep() {
-    if (game.bonusLevel > 0 || game.itemsOn == 0) return;
+    if (game.bonusLevel > 0 || !game.itemsOn) return;
     MultiplierTimers& t = multiplierTimers;
     if (game.bonus == game.levelStartBonus) {
         t.multiplierDelay = static_cast<i16>(kDelayMin + randomBelow(kDelaySpread));

@@ -85,9 +85,9 @@ void widenRightwards() {
 }
 
 void completeWall(const CollectRedraws& redraws) {
-    if (laser.laserOn != 1 || laser.lowArmDone != 1 || laser.highArmDone != 1) return;
-    magnets.turboArmed = 0;
-    laser.laserOn = 0;
+    if (!laser.laserOn || !laser.lowArmDone || !laser.highArmDone) return;
+    magnets.turboArmed = false;
+    laser.laserOn = false;
     const PixelBox box = laserBox();
     newWall = {static_cast<i16>(box.left), static_cast<i16>(box.top), static_cast<i16>(box.right),
                static_cast<i16>(box.bottom)};

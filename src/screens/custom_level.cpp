@@ -32,17 +32,13 @@ std::string onOff(bool on) {
     return on ? "ON" : "OFF";
 }
 
-i16 switched(i16 value) {
-    return value == 1 ? 0 : 1;
-}
-
 std::string customMenuString() {
     std::string s;
     for (int kind = 0; kind < kBallKinds; ++kind)
         s += std::string(kCountItemHeads[kind]) + numberString(customCounts[kind]);
     s += "|(23,3)UNLIMITED LIVES: " + onOff(game.cheatFlags[Cheat::UnlimitedLives]);
     s += "|(23,5)UNLIMITED MAGNETS/BOOSTERS: " + onOff(game.cheatFlags[Cheat::UnlimitedStock]);
-    s += "|(23,7)ITEMS: " + onOff(game.itemsOn == 1);
+    s += "|(23,7)ITEMS: " + onOff(game.itemsOn);
     s += "|(3,21)CLEAR ALL|(23,13)START GAME|(3,24)EXIT";
     return s;
 }
@@ -98,11 +94,11 @@ void showCustomLevel() {
             game.cheatFlags[Cheat::UnlimitedLives] = !game.cheatFlags[Cheat::UnlimitedLives];
         if (choice == UnlimitedStockItem)
             game.cheatFlags[Cheat::UnlimitedStock] = !game.cheatFlags[Cheat::UnlimitedStock];
-        if (choice == ItemsItem) game.itemsOn = switched(game.itemsOn);
+        if (choice == ItemsItem) game.itemsOn = !game.itemsOn;
         if (choice == ClearAllItem) customCounts.fill(0);
         if (choice == StartGameItem) break;
         if (choice == ExitItem) {
-            game.customCancelled = 1;
+            game.customCancelled = true;
             return;
         }
     }

@@ -281,12 +281,12 @@ void restoreNormalSpeeds() {
 
 // Runs on every call while no motion item is in force.
 void endMotionEffects() {
-    if (motion.fastMotion == 1 || motion.slowMotion == 1) {
-        motion.fastMotion = 0;
-        motion.slowMotion = 0;
+    if (motion.fastMotion || motion.slowMotion) {
+        motion.fastMotion = false;
+        motion.slowMotion = false;
         restoreNormalSpeeds();
     }
-    motion.ballsPaused = 0;
+    motion.ballsPaused = false;
     locate(kMotionRow, kCountColumn);
     printText("  ", true);
 }

@@ -49,7 +49,7 @@ void releaseBall() {
 
 void endMotionEffects() {
     motion.motionSeconds = -1;
-    motion.fastMotion = motion.slowMotion = motion.ballsPaused = 0;
+    motion.fastMotion = motion.slowMotion = motion.ballsPaused = false;
     game.mirrorSeconds = 0;
 }
 
@@ -137,7 +137,7 @@ PauseChoice pauseScreen() {
                                    "QUIT      GAME(27,10)");
         if (choice == 0 || choice == -1) {
             redrawPlayfield();
-            laser.clickArmed = 0;
+            laser.clickArmed = false;
             return PauseChoice::Resume;
         }
         if (choice == 1) showControlSetup();
@@ -149,15 +149,15 @@ PauseChoice pauseScreen() {
 bool gameOverStep() {
     if (game.lives < 0) {
         if (frameState.frameKey == kKeyEsc ||
-            (game.gameOverShown == 1 && hasPassed(seconds(), frameState.gameOverTime, 4)))
+            (game.gameOverShown && hasPassed(seconds(), frameState.gameOverTime, 4)))
             return true;
     }
     if (game.lives >= 0) {
-        game.gameOverShown = 0;
+        game.gameOverShown = false;
     } else {
-        if (game.gameOverShown == 0) {
+        if (!game.gameOverShown) {
             frameState.gameOverTime = seconds();
-            game.gameOverShown = 1;
+            game.gameOverShown = true;
         }
         setTextColour(9);
         locate(12, 25);
@@ -226,7 +226,7 @@ void filterKeysAndButtons() {
 
 LevelOutcome playLevel() {
     WhereScope where("playLevel");
-    laser.clickArmed = 0;
+    laser.clickArmed = false;
     frameState.ballReleaseTime = seconds();
     frameState.firstFrame = true;
     while (true) {
@@ -242,15 +242,15 @@ LevelOutcome playLevel() {
             if (pauseScreen() == PauseChoice::Quit) return LevelOutcome::QuitToMenu;
         }
         if (game.lives >= 0) readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
-        if (pointer.mouseButtons == 0) laser.clickArmed = 1;
-        if (laser.clickArmed == 0) pointer.mouseButtons = 0;
+        if (pointer.mouseButtons == 0) laser.clickArmed = true;
+        if (!laser.clickArmed) pointer.mouseButtons = 0;
         turboJitter();
         limitGun();
         handleItemKeys();
         freeLaserSlot();
-        if (laser.laserOn == 0 && pointer.mouseButtons == 1) fire();
-        if (laser.laserOn == 1)
-            playEffect(magnets.turboArmed == 1 ? Effect::TurboLaserCrackle : Effect::LaserCrackle,
+        if (!laser.laserOn && pointer.mouseButtons == 1) fire();
+        if (laser.laserOn)
+            playEffect(magnets.turboArmed ? Effect::TurboLaserCrackle : Effect::LaserCrackle,
                        false);
         eraseBalls();
         laserContactTest();

@@ -106,7 +106,7 @@ void levelEndTally() {
     if (tally.totalBonus >= 1) game.score += std::floor(tally.totalBonus);
     delay(1000);
     waitForMusic();
-    motion.fastMotion = motion.slowMotion = motion.ballsPaused = 0;
+    motion.fastMotion = motion.slowMotion = motion.ballsPaused = false;
     game.mirrorSeconds = 0;
     updateStatusBar(StatusMode::Quiet);
     clearPlayfield();

@@ -52,14 +52,14 @@ void announceBonusLevel(int k) {
 }  // namespace
 
 void startNewGame() {
-    if (game.customGame == 0) {
-        game.itemsOn = 1;
+    if (!game.customGame) {
+        game.itemsOn = true;
         game.cheatFlags[Cheat::UnlimitedLives] = false;
         game.cheatFlags[Cheat::UnlimitedStock] = false;
     }
     game.bonusLevel = 0;
     game.lives = 8;
-    game.gameOverShown = 0;
+    game.gameOverShown = false;
     game.level = 0;
     game.score = 0;
     game.turboCount = 0;
@@ -119,10 +119,10 @@ void setUpLevel() {
     game.ballCount = static_cast<i16>(fillBallList(roundedLevel()));
     addSwarmDrones(8);
     if (game.bonusLevel > 0) fillBonusLevelList(game.bonusLevel);
-    if (game.customGame == 1) {
+    if (game.customGame) {
         game.level = 47;
         showCustomLevel();
-        if (game.customCancelled == 1) return;
+        if (game.customCancelled) return;
     }
     for (int i = 0; i < game.ballCount; ++i) {
         assignKindLooks(i);

@@ -53,7 +53,7 @@ int menuPasses() {
         drawHighScoreTable(9, 40, -1, "H I G H    S C O R E S");
         std::string title = "~";
         const int choice = runMenu(title, mainMenuString());
-        game.customGame = choice == CustomLevel ? 1 : 0;
+        game.customGame = choice == CustomLevel;
         switch (choice) {
             case StartGame:
             case CustomLevel:
@@ -83,8 +83,8 @@ void levelLoop() {
         clearPage();
         newLevelReset();
         setUpLevel();
-        if (game.customCancelled == 1) {
-            game.customCancelled = 0;
+        if (game.customCancelled) {
+            game.customCancelled = false;
             return;
         }
         switch (playLevel()) {
@@ -127,9 +127,9 @@ void startUp() {
 bool mainLoopPass() {
     restorePalette();
     game.mirrorSeconds = -1;
-    if (game.gameOverShown == 1) {
+    if (game.gameOverShown) {
         highScoreEntry();
-        game.gameOverShown = 0;
+        game.gameOverShown = false;
     }
     clearPage();
     const int choice = menuPasses();

@@ -49,7 +49,7 @@ struct SpeedRange {
 struct SpecialKindState {
     i16 ghostLevel = 0;
     float ghostCycleStart = 0;
-    i16 queenRewarded = 0;
+    bool queenRewarded = false;
     // The Swarm queen of the current frame's turns, -1 when no Swarm ball is in play.
     i16 queenSlot = -1;
     friend bool operator==(const SpecialKindState&, const SpecialKindState&) = default;

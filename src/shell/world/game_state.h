@@ -50,23 +50,23 @@ struct GameState {
     i16 turboCount = 0;
     i16 magnetCount = 0;
     // Off until a normal game switches it on; a custom game keeps its own choice.
-    i16 itemsOn = 0;
+    bool itemsOn = false;
     i16 mirrorSeconds = -1;
     i16 gunOrientation = kHorizontal;
     i16 soundOn = 1;
     // The flow of the program.
-    i16 customGame = 0;
-    i16 customCancelled = 0;
-    i16 gameOverShown = 0;
+    bool customGame = false;
+    bool customCancelled = false;
+    bool gameOverShown = false;
     CheatFlags cheatFlags;
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 // The timed motion items and the Mirror.
 struct MotionState {
-    i16 fastMotion = 0;
-    i16 slowMotion = 0;
-    i16 ballsPaused = 0;
+    bool fastMotion = false;
+    bool slowMotion = false;
+    bool ballsPaused = false;
     i16 motionSeconds = -1;
     float motionTickTime = 0;
     float mirrorTickTime = 0;
@@ -78,7 +78,7 @@ struct MotionState {
 
 // Turbo boosters and magnets in use.
 struct MagnetState {
-    i16 turboArmed = 0;
+    bool turboArmed = false;
     MagnetMode magnetState = MagnetMode::Idle;
     std::array<i16, 4> magnetField = {-10000, -10000, -10000, -10000};
     i16 magnetSecondsLeft = 0;

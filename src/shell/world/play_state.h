@@ -52,22 +52,22 @@ struct Playfield {
 
 // The player's gun and its laser.
 struct LaserState {
-    i16 laserOn = 0;
+    bool laserOn = false;
     i16 laserOriginX = 0;
     i16 laserOriginY = 0;
     i16 laserOrientation = kHorizontal;
     i16 lowArm = 0;
     i16 highArm = 0;
-    i16 lowArmDone = 0;
-    i16 highArmDone = 0;
+    bool lowArmDone = false;
+    bool highArmDone = false;
     i16 laserSpeed = 5;
-    i16 laserHit = 0;
+    bool laserHit = false;
     i16 laserHitBall = -1;
-    i16 laserHitSeen = 0;
+    bool laserHitSeen = false;
     i16 laserColour = 9;
     // Half sizes of the gun's body: horizontal 18 x 4, vertical 5 x 14.
     i16 gunHalfWidthH = 18, gunHalfHeightH = 4, gunHalfWidthV = 5, gunHalfHeightV = 14;
-    i16 clickArmed = 0;
+    bool clickArmed = false;
     friend bool operator==(const LaserState&, const LaserState&) = default;
 };
 
@@ -123,7 +123,7 @@ struct ItemWaveState {
     float itemClockTime = 0;
     float itemTickTime = 0;  // the last tenth-of-a-second step of the items' lives
     i16 itemWaveCount = 0;
-    i16 itemJustSpawned = 0;
+    bool itemJustSpawned = false;
     friend bool operator==(const ItemWaveState&, const ItemWaveState&) = default;
 };
 
