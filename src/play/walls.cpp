@@ -1,5 +1,7 @@
 #include "play/walls.h"
 
+#include <array>
+
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "shell/world/ball_box.h"
@@ -36,52 +38,59 @@ bool ballInStrip(int left, int top, int right, int bottom) {
     return false;
 }
 
+// How one side of the wall widens: the edge that moves outward, the edge of a block
+// that faces it, and the strip that must hold no ball.
+struct Widening {
+    i16 NewWall::*edge;
+    // The strip runs from the limit to this edge of the wall: the moving edge itself,
+    // but the right edge when widening leftward, as the game has it.
+    i16 NewWall::*stripFrom;
+    std::array<i16, kBlockSlots> BlockTable::*facingEdge;
+    int outward;         // -1 toward lower coordinates (up, left), +1 toward higher
+    bool acrossColumns;  // the strip spans the wall's columns (up, down) or its rows
+};
+
+constexpr Widening widening(Side side) {
+    switch (side) {
+        case Side::Up:
+            return {&NewWall::wallTop, &NewWall::wallTop, &BlockTable::bottom, -1, true};
+        case Side::Down:
+            return {&NewWall::wallBottom, &NewWall::wallBottom, &BlockTable::top, +1, true};
+        case Side::Left:
+            return {&NewWall::wallLeft, &NewWall::wallRight, &BlockTable::right, -1, false};
+        case Side::Right:
+            break;
+    }
+    return {&NewWall::wallRight, &NewWall::wallRight, &BlockTable::left, +1, false};
+}
+
+// True when a lies beyond b, going outward.
+bool isBeyond(int a, int b, int outward) {
+    return (a - b) * outward > 0;
+}
+
 }  // namespace
 
-// A block touching the wall's top row leaves no free row and is passed over.
-void widenUpwards() {
-    int limit = kNoLimitLow;
+// The limit is the nearest row (column) beside a block facing the wall; a block
+// touching the wall leaves no free row and is passed over.
+void widen(Side side) {
+    const Widening w = widening(side);
+    const int edge = newWall.*w.edge;
+    int limit = w.outward < 0 ? kNoLimitLow : kNoLimitHigh;
     for (int b = 0; b <= kLastWallSlot; ++b) {
-        const int below = blocks.bottom[b] + 1;
-        if (inUse(b) && below > limit && below <= newWall.wallTop - 1 && sharesColumn(b))
-            limit = below;
-    }
-    if (!ballInStrip(newWall.wallLeft, limit, newWall.wallRight, newWall.wallTop))
-        newWall.wallTop = static_cast<i16>(limit);
-}
-
-void widenDownwards() {
-    int limit = kNoLimitHigh;
-    for (int b = 0; b <= kLastWallSlot; ++b) {
-        const int above = blocks.top[b] - 1;
-        if (inUse(b) && above < limit && above >= newWall.wallBottom + 1 && sharesColumn(b))
-            limit = above;
-    }
-    if (!ballInStrip(newWall.wallLeft, newWall.wallBottom, newWall.wallRight, limit))
-        newWall.wallBottom = static_cast<i16>(limit);
-}
-
-void widenLeftwards() {
-    int limit = kNoLimitLow;
-    for (int b = 0; b <= kLastWallSlot; ++b) {
-        const int beside = blocks.right[b] + 1;
-        if (inUse(b) && beside > limit && beside <= newWall.wallLeft - 1 && sharesRow(b))
+        const int beside = (blocks.*w.facingEdge)[b] - w.outward;
+        const bool shares = w.acrossColumns ? sharesColumn(b) : sharesRow(b);
+        if (inUse(b) && isBeyond(limit, beside, w.outward) && isBeyond(beside, edge, w.outward) &&
+            shares)
             limit = beside;
     }
-    // The ball's left edge is held against the wall's right edge here, as the game has it.
-    if (!ballInStrip(limit, newWall.wallTop, newWall.wallRight, newWall.wallBottom))
-        newWall.wallLeft = static_cast<i16>(limit);
-}
-
-void widenRightwards() {
-    int limit = kNoLimitHigh;
-    for (int b = 0; b <= kLastWallSlot; ++b) {
-        const int beside = blocks.left[b] - 1;
-        if (inUse(b) && beside < limit && beside >= newWall.wallRight + 1 && sharesRow(b))
-            limit = beside;
-    }
-    if (!ballInStrip(newWall.wallRight, newWall.wallTop, limit, newWall.wallBottom))
-        newWall.wallRight = static_cast<i16>(limit);
+    const int from = newWall.*w.stripFrom;
+    const int low = w.outward < 0 ? limit : from;
+    const int high = w.outward < 0 ? from : limit;
+    const bool ballInTheWay = w.acrossColumns
+                                  ? ballInStrip(newWall.wallLeft, low, newWall.wallRight, high)
+                                  : ballInStrip(low, newWall.wallTop, high, newWall.wallBottom);
+    if (!ballInTheWay) newWall.*w.edge = static_cast<i16>(limit);
 }
 
 void completeWall(const CollectRedraws& redraws) {
@@ -93,11 +102,11 @@ void completeWall(const CollectRedraws& redraws) {
                static_cast<i16>(box.bottom)};
     // Each side is searched and tested against the wall as the laser left it.
     if (laser.laserOrientation == kHorizontal) {
-        widenUpwards();
-        widenDownwards();
+        widen(Side::Up);
+        widen(Side::Down);
     } else {
-        widenLeftwards();
-        widenRightwards();
+        widen(Side::Left);
+        widen(Side::Right);
     }
     addWall(newWall.wallLeft, newWall.wallTop, newWall.wallRight, newWall.wallBottom, redraws);
     // The new wall belongs in the picture put back under the gun.

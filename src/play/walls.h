@@ -7,11 +7,10 @@ namespace veldrox {
 // Once both ends of the laser have stopped this frame: the laser becomes a wall.
 void completeWall(const CollectRedraws& redraws = {});
 
-// Each widening grows one side of newWall up to the nearest block facing it, unless
-// a ball lies in the strip between.
-void widenUpwards();
-void widenDownwards();
-void widenLeftwards();
-void widenRightwards();
+enum class Side { Up, Down, Left, Right };
+
+// Grows one side of newWall up to the nearest block facing it, unless a ball lies
+// in the strip between.
+void widen(Side side);
 
 }  // namespace veldrox

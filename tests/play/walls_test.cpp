@@ -171,6 +171,96 @@ TEST_F(WallsTest, FinishedLaserBecomesAWallWidenedOverTheBallFreeStrips) {
     }
 }
 
+TEST_F(WallsTest, EachSideWidensToTheNearestFacingBlockUnlessABallIsInTheStrip) {
+    struct Case {
+        const char* name;
+        Side side;
+        std::vector<Rect> walls;
+        std::vector<Point> balls;
+        Rect expected;
+    };
+    // The wall covers 200-300 by 150-160; balls have 13 x 9 boxes.
+    const Case cases[] = {
+        {"up to the border", Side::Up, {}, {}, {200, 1, 300, 160}},
+        {"up, a touching block passed over",
+         Side::Up,
+         {{240, 140, 260, 149}},
+         {},
+         {200, 1, 300, 160}},
+        {"up, a block leaving one free row",
+         Side::Up,
+         {{240, 140, 260, 148}},
+         {},
+         {200, 149, 300, 160}},
+        {"up, a ball in the strip", Side::Up, {}, {{250, 50}}, {200, 150, 300, 160}},
+        {"down to the border", Side::Down, {}, {}, {200, 150, 300, 348}},
+        {"down, a touching block passed over",
+         Side::Down,
+         {{240, 161, 260, 170}},
+         {},
+         {200, 150, 300, 348}},
+        {"down, a block leaving one free row",
+         Side::Down,
+         {{240, 162, 260, 170}},
+         {},
+         {200, 150, 300, 161}},
+        {"down, a ball in the strip", Side::Down, {}, {{250, 250}}, {200, 150, 300, 160}},
+        {"left to the border", Side::Left, {}, {}, {1, 150, 300, 160}},
+        {"left, a touching block passed over",
+         Side::Left,
+         {{180, 152, 199, 158}},
+         {},
+         {1, 150, 300, 160}},
+        {"left, a block leaving one free column",
+         Side::Left,
+         {{180, 152, 198, 158}},
+         {},
+         {199, 150, 300, 160}},
+        {"left, a ball in the strip", Side::Left, {}, {{100, 152}}, {200, 150, 300, 160}},
+        {"right to the border", Side::Right, {}, {}, {200, 150, 517, 160}},
+        {"right, a touching block passed over",
+         Side::Right,
+         {{301, 152, 320, 158}},
+         {},
+         {200, 150, 517, 160}},
+        {"right, a block leaving one free column",
+         Side::Right,
+         {{302, 152, 320, 158}},
+         {},
+         {200, 150, 301, 160}},
+        {"right, a ball in the strip", Side::Right, {}, {{400, 152}}, {200, 150, 300, 160}},
+        {"up, a block beyond the wall's columns",
+         Side::Up,
+         {{310, 100, 320, 140}},
+         {},
+         {200, 1, 300, 160}},
+        {"left, a block beyond the wall's rows",
+         Side::Left,
+         {{100, 170, 150, 180}},
+         {},
+         {1, 150, 300, 160}},
+        // A ball over the wall itself stops only the leftward widening, whose strip
+        // reaches to the wall's right edge.
+        {"up, a ball over the wall", Side::Up, {}, {{250, 151}}, {200, 1, 300, 160}},
+        {"down, a ball over the wall", Side::Down, {}, {{250, 151}}, {200, 150, 300, 348}},
+        {"left, a ball over the wall", Side::Left, {}, {{250, 151}}, {200, 150, 300, 160}},
+        {"right, a ball over the wall", Side::Right, {}, {{250, 151}}, {200, 150, 517, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearBlockTable();
+        setPlayfield(FieldMode::Play);
+        game.ballCount = 0;
+        for (const Rect& w : c.walls)
+            setBlockSlot(kFirstWallSlot, w.left, w.top, w.right, w.bottom, 1);
+        for (const Point& b : c.balls) putBall(game.ballCount++, b);
+        newWall = {200, 150, 300, 160};
+        widen(c.side);
+        EXPECT_EQ((Rect{newWall.wallLeft, newWall.wallTop, newWall.wallRight, newWall.wallBottom}),
+                  c.expected);
+    }
+}
+
 TEST_F(WallsTest, NothingIsBuiltUntilBothEndsHaveStopped) {
     laser.laserOn = 1;
     laser.lowArmDone = 1;
