@@ -86,67 +86,51 @@ int meetBall(const Axis& a, int g, int j, int stopAt, int direction) {
     return ballContact(j);
 }
 
-// The move toward higher coordinates, sub-step t = 0 ... speed, up to the first contact.
-int moveForward(const Axis& a, int g) {
+// The move one way along the axis, toward higher coordinates (D = +1, sub-steps
+// t = 0 ... speed) or lower ones (D = -1, t = 0, -1 ... speed), up to the first
+// contact. The ball's front is its edge that leads the move, its back the other.
+template <int D>
+int moveToward(const Axis& a, int g) {
     const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
-    const int leading = pos + len - 1;
+    const int front = D > 0 ? pos + len - 1 : pos;
+    const int back = D > 0 ? pos : pos + len - 1;
+    // A block's edge that faces the ball, and its edge beyond.
+    const BlockColumn& facing = D > 0 ? a.nearEdge : a.farEdge;
+    const BlockColumn& beyond = D > 0 ? a.farEdge : a.nearEdge;
+    // Sub-step t brings the front to the block's facing edge while the back has not
+    // passed the block's other edge; moving toward lower coordinates the back is
+    // tested where it has moved to, moving toward higher ones where it started.
+    const auto reaches = [&](int s, int t) { return D * (front + t - facing[s]) >= 0; };
+    const auto notPast = [&](int s, int t) { return D * (back + (D > 0 ? 0 : t) - beyond[s]) < 0; };
+    // A ball's edge that faces the mover.
+    const auto facingEdgeOf = [&](int j) {
+        return D > 0 ? a.position[j] : a.position[j] + a.extent[j] - 1;
+    };
+    // Where the mover stops before an edge facing it.
+    const auto stopBefore = [&](int edge) { return D > 0 ? edge - len : edge + 1; };
     MoveCandidates& c = candidates;
     c.blockCount = 0;
     for (int s = 0; s < kBlockSlots; ++s) {
         c.blockSlots[c.blockCount] = static_cast<i16>(s);
-        c.blockCount += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) &
-                        (pos < a.farEdge[s]) & (leading + speed >= a.nearEdge[s]);
+        c.blockCount += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) & notPast(s, 0) &
+                        reaches(s, speed);
     }
     c.ballCount = 0;
     for (int j = 0; j < game.ballCount; ++j) {
         c.ballSlots[c.ballCount] = static_cast<i16>(j);
-        const int gap = a.position[j] - leading;
-        c.ballCount += (j != g) & (gap >= 0) & (gap <= speed) & acrossOverlapsBall(a, g, j);
+        const int gap = D * (facingEdgeOf(j) - front);
+        c.ballCount += (j != g) & (gap >= 0) & (gap <= D * speed) & acrossOverlapsBall(a, g, j);
     }
-    for (int t = 0; t <= speed; ++t) {
+    for (int t = 0; D * t <= D * speed; t += D) {
         for (int k = 0; k < c.blockCount; ++k) {
             const int s = c.blockSlots[k];
-            if (acrossOverlapsBlock(a, g, s) && leading + t >= a.nearEdge[s] && pos < a.farEdge[s])
-                return meetBlock(a, g, s, a.nearEdge[s] - len);
+            if (acrossOverlapsBlock(a, g, s) && reaches(s, t) && notPast(s, t))
+                return meetBlock(a, g, s, stopBefore(facing[s]));
         }
         for (int k = 0; k < c.ballCount; ++k) {
             const int j = c.ballSlots[k];
-            if (leading + t == a.position[j] && acrossOverlapsBall(a, g, j))
-                return meetBall(a, g, j, a.position[j] - len, +1);
-        }
-    }
-    a.position[g] = static_cast<i16>(pos + speed);
-    return 0;
-}
-
-// The move toward lower coordinates, sub-step t = 0, -1 ... speed, up to the first contact.
-int moveBackward(const Axis& a, int g) {
-    const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
-    const int trailing = pos + len - 1;
-    MoveCandidates& c = candidates;
-    c.blockCount = 0;
-    for (int s = 0; s < kBlockSlots; ++s) {
-        c.blockSlots[c.blockCount] = static_cast<i16>(s);
-        c.blockCount += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) &
-                        (pos + speed <= a.farEdge[s]) & (trailing > a.nearEdge[s]);
-    }
-    c.ballCount = 0;
-    for (int j = 0; j < game.ballCount; ++j) {
-        c.ballSlots[c.ballCount] = static_cast<i16>(j);
-        const int gap = pos - (a.position[j] + a.extent[j] - 1);
-        c.ballCount += (j != g) & (gap >= 0) & (gap <= -speed) & acrossOverlapsBall(a, g, j);
-    }
-    for (int t = 0; t >= speed; --t) {
-        for (int k = 0; k < c.blockCount; ++k) {
-            const int s = c.blockSlots[k];
-            if (acrossOverlapsBlock(a, g, s) && pos + t <= a.farEdge[s] &&
-                trailing + t > a.nearEdge[s])
-                return meetBlock(a, g, s, a.farEdge[s] + 1);
-        }
-        for (int k = 0; k < c.ballCount; ++k) {
-            const int j = c.ballSlots[k];
-            if (pos + t == a.position[j] + a.extent[j] - 1 && acrossOverlapsBall(a, g, j))
-                return meetBall(a, g, j, a.position[j] + a.extent[j], -1);
+            if (front + t == facingEdgeOf(j) && acrossOverlapsBall(a, g, j))
+                return meetBall(a, g, j, stopBefore(facingEdgeOf(j)), D);
         }
     }
     a.position[g] = static_cast<i16>(pos + speed);
@@ -155,8 +139,8 @@ int moveBackward(const Axis& a, int g) {
 
 // The ball's move along one axis pixel by pixel; the contact it met, or 0.
 int moveAlong(const Axis& a, int g) {
-    if (a.speed[g] > 0) return moveForward(a, g);
-    if (a.speed[g] < 0) return moveBackward(a, g);
+    if (a.speed[g] > 0) return moveToward<+1>(a, g);
+    if (a.speed[g] < 0) return moveToward<-1>(a, g);
     return 0;
 }
 
