@@ -148,6 +148,23 @@ void addWall(int x1, int y1, int x2, int y2, const CollectRedraws& redraws) {
         drawBlock(slot, true);
 }
 
+// Scanning every slot once for the smallest e finds what trying each e in turn over
+// all slots finds.
+int distanceToFacingEdge(bool alongX, int step, int firstPixel, int reach, int crossLow,
+                         int crossHigh) {
+    const auto& facing =
+        alongX ? (step > 0 ? blocks.left : blocks.right) : (step > 0 ? blocks.top : blocks.bottom);
+    const auto& crossStart = alongX ? blocks.top : blocks.left;
+    const auto& crossEnd = alongX ? blocks.bottom : blocks.right;
+    int nearest = kNoBlockAhead;
+    for (int b = 0; b <= kLastWallSlot; ++b) {
+        if (crossStart[b] > crossHigh || crossEnd[b] < crossLow) continue;
+        const int e = (facing[b] - firstPixel) * step;
+        if (e >= 0 && e <= reach && (nearest == kNoBlockAhead || e < nearest)) nearest = e;
+    }
+    return nearest;
+}
+
 int filledPercentOf(double filledArea) {
     return static_cast<int>(roundHalfEven(filledArea / field.fieldArea * 100));
 }

@@ -34,6 +34,14 @@ void redrawWalls();
 void addWall(int x1, int y1, int x2, int y2, const CollectRedraws& redraws = {});
 // Collects the items and the multiplier under a new wall; true when it took anything.
 bool collectUnderWall(int x1, int y1, int x2, int y2, Redraw showMultiplier = nullptr);
+inline constexpr int kNoBlockAhead = -1;
+// The nearest wall or border (the laser slot is not one) ahead of something that moves
+// or grows along x (alongX) or y, toward higher coordinates (step +1) or lower ones
+// (step -1): the smallest e in 0 ... reach with a slot whose facing edge lies at
+// firstPixel + step * e and which covers part of crossLow ... crossHigh across the
+// way; kNoBlockAhead when none is that near.
+int distanceToFacingEdge(bool alongX, int step, int firstPixel, int reach, int crossLow,
+                         int crossHigh);
 // filledArea as a whole percentage of fieldArea, halves to even.
 int filledPercentOf(double filledArea);
 // A random corner for a box of the given size inside the playfield, a pixel clear

@@ -17,9 +17,6 @@ constexpr int kGunAttribute = 7;
 constexpr int kGunEndAttribute = 8;
 constexpr int kLaserHalfThickH = 3;  // one row thinner than the gun on each side
 constexpr int kLaserHalfThickV = 4;
-constexpr int kNoContact = -1;
-
-using SlotEdges = std::array<i16, kBlockSlots>;
 
 bool horizontalGun() {
     return game.gunOrientation == kHorizontal;
@@ -49,44 +46,27 @@ PixelBox firingTestBox() {
     return box;
 }
 
-// How far an end, whose next pixel is firstPixel and which grows by step (-1 or +1),
-// can grow this frame before the pixel beyond it is a block's facing edge: the
-// smallest e in 0 ... laserSpeed with a wall or border slot whose `face` is
-// firstPixel + step * e and which covers one of the laser's rows (columns)
-// crossLow ... crossHigh. kNoContact when no block is that near. Scanning every slot
-// once for the smallest e finds what trying each e in turn over all slots finds.
-int distanceToBlock(const SlotEdges& face, const SlotEdges& crossStart, const SlotEdges& crossEnd,
-                    int firstPixel, int step, int crossLow, int crossHigh) {
-    int nearest = kNoContact;
-    for (int b = 0; b <= kLastWallSlot; ++b) {
-        if (crossStart[b] > crossHigh || crossEnd[b] < crossLow) continue;
-        const int e = (face[b] - firstPixel) * step;
-        if (e >= 0 && e <= laser.laserSpeed && (nearest == kNoContact || e < nearest)) nearest = e;
-    }
-    return nearest;
-}
-
 void stopEnd(int distance, i16& arm, bool& done) {
-    if (distance == kNoContact) return;
+    if (distance == kNoBlockAhead) return;
     done = true;
     arm = static_cast<i16>(arm + distance);
 }
 
-void drawChevronsH(int x, int y, int colour) {
-    for (int h = 6; h <= 12; h += 3) {
-        drawLine(x - h, y - 3, x - h - 3, y, colour);
-        drawLine(x - h, y + 3, x - h - 3, y, colour);
-        drawLine(x + h, y - 3, x + h + 3, y, colour);
-        drawLine(x + h, y + 3, x + h + 3, y, colour);
-    }
-}
-
-void drawChevronsV(int x, int y, int colour) {
-    for (int h = 3; h <= 9; h += 3) {
-        drawLine(x - 3, y - h, x, y - h - 3, colour);
-        drawLine(x + 3, y - h, x, y - h - 3, colour);
-        drawLine(x - 3, y + h, x, y + h + 3, colour);
-        drawLine(x + 3, y + h, x, y + h + 3, colour);
+// Three chevrons at each end of the gun, pointing outward along its long side.
+void drawChevrons(int x, int y, bool horizontal, int colour) {
+    const int firstGap = horizontal ? 6 : 3;
+    // A line given along and across the gun, from its centre.
+    const auto line = [&](int along1, int across1, int along2, int across2) {
+        if (horizontal)
+            drawLine(x + along1, y + across1, x + along2, y + across2, colour);
+        else
+            drawLine(x + across1, y + along1, x + across2, y + along2, colour);
+    };
+    for (int h = firstGap; h <= firstGap + 6; h += 3) {
+        for (const int end : {-1, 1}) {
+            line(end * h, -3, end * (h + 3), 0);
+            line(end * h, 3, end * (h + 3), 0);
+        }
     }
 }
 
@@ -171,24 +151,18 @@ void growLaser() {
     if (!laser.laserOn) return;
     laser.lowArmDone = laser.highArmDone = false;
     const int x = laser.laserOriginX, y = laser.laserOriginY;
-    int lowDistance, highDistance;
-    if (laser.laserOrientation == kHorizontal) {
-        const int firstLow = x - laser.lowArm - laser.gunHalfWidthH - 2;
-        const int firstHigh = x + laser.highArm + laser.gunHalfWidthH + 2;
-        const int rowLow = y - kLaserHalfThickH, rowHigh = y + kLaserHalfThickH;
-        lowDistance =
-            distanceToBlock(blocks.right, blocks.top, blocks.bottom, firstLow, -1, rowLow, rowHigh);
-        highDistance =
-            distanceToBlock(blocks.left, blocks.top, blocks.bottom, firstHigh, 1, rowLow, rowHigh);
-    } else {
-        const int firstLow = y - laser.lowArm - laser.gunHalfHeightV - 2;
-        const int firstHigh = y + laser.highArm + laser.gunHalfHeightV + 2;
-        const int columnLow = x - kLaserHalfThickV, columnHigh = x + kLaserHalfThickV;
-        lowDistance = distanceToBlock(blocks.bottom, blocks.left, blocks.right, firstLow, -1,
-                                      columnLow, columnHigh);
-        highDistance = distanceToBlock(blocks.top, blocks.left, blocks.right, firstHigh, 1,
-                                       columnLow, columnHigh);
-    }
+    // Each end grows from the pixel beyond it, across the laser's rows (columns).
+    const bool alongX = laser.laserOrientation == kHorizontal;
+    const int centre = alongX ? x : y;
+    const int halfLength = alongX ? laser.gunHalfWidthH : laser.gunHalfHeightV;
+    const int across = alongX ? y : x;
+    const int halfThick = alongX ? kLaserHalfThickH : kLaserHalfThickV;
+    const int lowDistance =
+        distanceToFacingEdge(alongX, -1, centre - laser.lowArm - halfLength - 2, laser.laserSpeed,
+                             across - halfThick, across + halfThick);
+    const int highDistance =
+        distanceToFacingEdge(alongX, 1, centre + laser.highArm + halfLength + 2, laser.laserSpeed,
+                             across - halfThick, across + halfThick);
     stopEnd(lowDistance, laser.lowArm, laser.lowArmDone);
     stopEnd(highDistance, laser.highArm, laser.highArmDone);
     if (!laser.lowArmDone) laser.lowArm = static_cast<i16>(laser.lowArm + laser.laserSpeed);
@@ -251,12 +225,11 @@ void drawGun(int blinkColour) {
     if (horizontalGun()) {
         drawLine(body.left, body.top, body.left, body.bottom, kGunEndAttribute);
         drawLine(body.right, body.top, body.right, body.bottom, kGunEndAttribute);
-        drawChevronsH(x, y, blinkColour);
     } else {
         drawLine(body.left, body.top, body.right, body.top, kGunEndAttribute);
         drawLine(body.left, body.bottom, body.right, body.bottom, kGunEndAttribute);
-        drawChevronsV(x, y, blinkColour);
     }
+    drawChevrons(x, y, horizontalGun(), blinkColour);
 }
 
 }  // namespace veldrox

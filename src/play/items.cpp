@@ -143,23 +143,15 @@ struct AxisHit {
 // One axis of an item's move. Pixel by pixel along the step, the first wall or
 // border (the laser does not stop items) whose facing edge is the pixel beyond the
 // item's leading edge, and which covers part of the item's extent crossLow ...
-// crossHigh across the motion, stops it flush against that edge. `near` holds the
-// edges met moving forward (left or top), `far` those met moving back.
-using SlotEdges = std::array<i16, kBlockSlots>;
-
-AxisHit moveAlongAxis(int position, int size, int velocity, const SlotEdges& near,
-                      const SlotEdges& far, const SlotEdges& crossStart, const SlotEdges& crossEnd,
-                      int crossLow, int crossHigh) {
+// crossHigh across the motion, stops it flush against that edge.
+AxisHit moveAlongAxis(bool alongX, int position, int size, int velocity, int crossLow,
+                      int crossHigh) {
     const int step = velocity > 0 ? 1 : -1;
     const int lead = velocity > 0 ? position + size - 1 : position;
-    for (int t = 0; t != velocity + step; t += step) {
-        for (int b = 0; b <= kLastWallSlot; ++b) {
-            if (crossStart[b] > crossHigh || crossEnd[b] < crossLow) continue;
-            if (velocity > 0 && lead + t == near[b]) return {true, near[b] - size};
-            if (velocity < 0 && lead + t == far[b]) return {true, far[b] + 1};
-        }
-    }
-    return {false, position + velocity};
+    const int e = distanceToFacingEdge(alongX, step, lead, velocity * step, crossLow, crossHigh);
+    if (e == kNoBlockAhead) return {false, position + velocity};
+    const int edge = lead + step * e;
+    return {true, velocity > 0 ? edge - size : edge + 1};
 }
 
 // Moves across, then up or down; an item that reached a wall rests against it this
@@ -168,16 +160,14 @@ void moveItem(int slot, const ItemSpeedRange& range) {
     const int w = items.width[slot], h = items.height[slot];
     bool hitAcross = false, hitAlong = false;
     if (items.dx[slot] != 0) {
-        const AxisHit across =
-            moveAlongAxis(items.x[slot], w, items.dx[slot], blocks.left, blocks.right, blocks.top,
-                          blocks.bottom, items.y[slot], items.y[slot] + h - 1);
+        const AxisHit across = moveAlongAxis(true, items.x[slot], w, items.dx[slot], items.y[slot],
+                                             items.y[slot] + h - 1);
         items.x[slot] = static_cast<i16>(across.position);
         hitAcross = across.hit;
     }
     if (items.dy[slot] != 0) {
-        const AxisHit along =
-            moveAlongAxis(items.y[slot], h, items.dy[slot], blocks.top, blocks.bottom, blocks.left,
-                          blocks.right, items.x[slot], items.x[slot] + w - 1);
+        const AxisHit along = moveAlongAxis(false, items.y[slot], h, items.dy[slot], items.x[slot],
+                                            items.x[slot] + w - 1);
         items.y[slot] = static_cast<i16>(along.position);
         hitAlong = along.hit;
     }
