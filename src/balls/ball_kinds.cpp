@@ -124,9 +124,7 @@ void addSwarmDrones(int n) {
 bool ballOverlap(int x1, int y1, int x2, int y2, int except) {
     for (int j = 0; j < kBallSlots; ++j) {
         if (j == except) continue;
-        const int left = balls.x[j], top = balls.y[j];
-        const int right = left + balls.width[j] - 1, bottom = top + balls.height[j] - 1;
-        if (x2 >= left && right >= x1 && y2 >= top && bottom >= y1) return false;
+        if (overlaps(ballBox(j), {x1, y1, x2, y2})) return false;
     }
     return true;
 }

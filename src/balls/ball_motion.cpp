@@ -150,8 +150,7 @@ bool magnetFieldExists() {
 
 bool overlapsMagnetField(int g) {
     const auto& [x1, y1, x2, y2] = magnets.magnetField;
-    return balls.x[g] + balls.width[g] - 1 >= x1 && balls.x[g] <= x2 &&
-           balls.y[g] + balls.height[g] - 1 >= y1 && balls.y[g] <= y2;
+    return overlaps(ballBox(g), {x1, y1, x2, y2});
 }
 
 // An active magnet pushes the balls in its field away from its middle line; a ball

@@ -1,15 +1,13 @@
 #pragma once
 // Whether a ball is shut in on its own between the walls around it.
+#include "platform/pixel_box.h"
 #include "shell/world/world.h"
 
 namespace veldrox {
 
 // An inclusive rectangle; a side no wall bounds stays at -10000 (left, top) or
 // 10000 (right, bottom).
-struct FreeArea {
-    int left, top, right, bottom;
-    friend bool operator==(const FreeArea&, const FreeArea&) = default;
-};
+using FreeArea = PixelBox;
 
 // The rectangle between the nearest walls straight left, right, above and below ball i.
 FreeArea findFreeArea(int i);

@@ -66,8 +66,7 @@ i16 nudged(i16 speed, bool more, bool less) {
 // ---- Nuke ----
 
 bool boxOverlapsArea(int j, const FreeArea& a) {
-    return right(j) >= a.left && balls.x[j] <= a.right && bottom(j) >= a.top &&
-           balls.y[j] <= a.bottom;
+    return overlaps(ballBox(j), a);
 }
 
 // Every other ball in the area is swallowed with the Nuke; 1000 points each, and

@@ -101,14 +101,15 @@ void clearBlockTable() {
     for (int slot = 0; slot < kBlockSlots; ++slot) freeBlockSlot(slot);
 }
 
+PixelBox blockBox(int slot) {
+    return {blocks.left[slot], blocks.top[slot], blocks.right[slot], blocks.bottom[slot]};
+}
+
 int blockOverlap(int x1, int y1, int x2, int y2, int slot) {
-    const auto overlaps = [&](int b) {
-        return x2 >= blocks.left[b] && blocks.right[b] >= x1 && y2 >= blocks.top[b] &&
-               blocks.bottom[b] >= y1;
-    };
-    if (slot >= 0) return slot < kBlockSlots && overlaps(slot) ? slot : kClear;
+    const PixelBox box{x1, y1, x2, y2};
+    if (slot >= 0) return slot < kBlockSlots && overlaps(box, blockBox(slot)) ? slot : kClear;
     for (int b = kBlockSlots - 1; b >= 0; --b)
-        if (overlaps(b)) return b;
+        if (overlaps(box, blockBox(b))) return b;
     return kClear;
 }
 

@@ -2,6 +2,7 @@
 // Everything solid in the playfield: the borders, the walls and the growing laser.
 #include <array>
 
+#include "platform/pixel_box.h"
 #include "shell/world/world.h"
 
 namespace veldrox {
@@ -22,6 +23,8 @@ void clearBlockTable();
 void setBlockSlot(int slot, int left, int top, int right, int bottom, int used);
 // used 0 and every edge off screen, so the slot overlaps nothing.
 void freeBlockSlot(int slot);
+// The slot's rectangle.
+PixelBox blockBox(int slot);
 // kClear, or the highest-numbered slot overlapping the rectangle; a slot >= 0 tests that one only.
 int blockOverlap(int x1, int y1, int x2, int y2, int slot);
 // Fills the slot in the wall colour, counts its area into the filled area when

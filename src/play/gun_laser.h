@@ -1,5 +1,6 @@
 #pragma once
 // The player's gun and its laser.
+#include "platform/pixel_box.h"
 #include "platform/screen.h"
 #include "shell/world/world.h"
 
@@ -9,11 +10,6 @@ inline constexpr i16 kLaserBaseSpeed = 5;
 inline constexpr i16 kTurboLaserSpeed = 75;
 inline constexpr int kLaserAttribute = 9;
 inline constexpr int kTurboLaserAttribute = 10;
-
-// An inclusive rectangle in screen pixels.
-struct PixelBox {
-    int left, top, right, bottom;
-};
 
 // The gun's body for its current orientation and place.
 PixelBox gunBody();

@@ -74,8 +74,8 @@ int itemBottom(int slot) {
 }
 
 bool itemOverlaps(int slot, int x1, int y1, int x2, int y2) {
-    return itemRight(slot) >= x1 && items.x[slot] <= x2 && itemBottom(slot) >= y1 &&
-           items.y[slot] <= y2;
+    return overlaps({items.x[slot], items.y[slot], itemRight(slot), itemBottom(slot)},
+                    {x1, y1, x2, y2});
 }
 
 int slowed(int speed) {

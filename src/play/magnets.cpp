@@ -70,9 +70,8 @@ void closeInOnGun(FieldBox& room, const PixelBox& gun) {
 // A wall that juts into the room leaves no clean rectangle for the magnet.
 void rejectIfEntered(FieldBox& room) {
     for (int b = 0; b <= kLastWallSlot; ++b) {
-        const bool overlaps = blocks.right[b] >= room.left && room.right >= blocks.left[b] &&
-                              blocks.bottom[b] >= room.top && room.bottom >= blocks.top[b];
-        if (overlaps) room = FieldBox{};
+        if (overlaps(blockBox(b), {room.left, room.top, room.right, room.bottom}))
+            room = FieldBox{};
     }
 }
 

@@ -119,7 +119,7 @@ void collectMultiplier(Redraw showOnStatusBar) {
 bool collectMultiplierUnder(int x1, int y1, int x2, int y2, Redraw showOnStatusBar) {
     if (multiplier.multiplierState != MultiplierPlace::OnField) return false;
     const int x = multiplier.multiplierX, y = multiplier.multiplierY;
-    if (x + kMultiplierWidth - 1 < x1 || x > x2 || y + kMultiplierHeight - 1 < y1 || y > y2)
+    if (!overlaps({x, y, x + kMultiplierWidth - 1, y + kMultiplierHeight - 1}, {x1, y1, x2, y2}))
         return false;
     collectMultiplier(showOnStatusBar);
     return true;

@@ -30,10 +30,7 @@ bool sharesRow(int b) {
 bool ballInStrip(int left, int top, int right, int bottom) {
     for (int i = 0; i < game.ballCount; ++i) {
         setBallBox(i);
-        const int ballRight = balls.x[i] + balls.width[i] - 1;
-        const int ballBottom = balls.y[i] + balls.height[i] - 1;
-        if (balls.y[i] <= bottom && ballBottom >= top && ballRight >= left && balls.x[i] <= right)
-            return true;
+        if (overlaps(ballBox(i), {left, top, right, bottom})) return true;
     }
     return false;
 }
