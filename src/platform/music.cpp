@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/conversions.h"
+
 namespace veldrox {
 namespace {
 
@@ -28,18 +30,6 @@ constexpr std::array<int, 7> kLetterSemitone = {9, 11, 0, 2, 4, 5, 7};
 // and stopping here keeps a long run of digits from overflowing.
 constexpr int kNumberCeiling = 1'000'000;
 
-// Halves go to the even neighbour, as everywhere in the game.
-double roundHalfToEven(double x) {
-    const double down = std::floor(x);
-    const double fraction = x - down;
-    if (fraction > 0.5) return down + 1;
-    if (fraction < 0.5) return down;
-    return std::fmod(down, 2.0) == 0 ? down : down + 1;
-}
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -66,7 +56,7 @@ class TuneReader {
         : text_(text), state_(state), sink_(sink), context_(context) {}
 
     void readAll() {
-        while (!atEnd()) readCommand(upper(take()));
+        while (!atEnd()) readCommand(upperCase(take()));
     }
 
   private:
@@ -74,7 +64,7 @@ class TuneReader {
         skipBlanks();
         return pos_ >= text_.size();
     }
-    char peek() { return atEnd() ? '\0' : upper(text_[pos_]); }
+    char peek() { return atEnd() ? '\0' : upperCase(text_[pos_]); }
     char take() { return atEnd() ? '\0' : text_[pos_++]; }
     void skipBlanks() {
         while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
@@ -200,7 +190,7 @@ int noteFrequency(int octave, int semitone) {
         std::clamp(octave * kSemitonesPerOctave + semitone, kLowestNote, kHighestNote);
     const int halvings = kMaxOctave - index / kSemitonesPerOctave;
     const double hz = std::ldexp(kTopOctaveHz[index % kSemitonesPerOctave], -halvings);
-    return static_cast<int>(roundHalfToEven(hz));
+    return roundHalfEven(hz);
 }
 
 double noteSeconds(int tempo, int n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/conversions.h"
 #include "platform/machine.h"
 #include "platform/text.h"
 
@@ -42,8 +43,7 @@ void horizontalRun(int x1, int x2, int y, int attr) {
 constexpr double kFarthest = 32767;
 
 int roundPixel(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::nearbyint(std::clamp(v, -kFarthest, kFarthest)));
+    return roundHalfEven(std::clamp(v, -kFarthest, kFarthest));
 }
 
 // Plots the four mirror images of a point of an ellipse about its centre.

@@ -1,8 +1,7 @@
 #include "play/block_table.h"
 
-#include <cmath>
-
 #include "platform/clock.h"
+#include "platform/conversions.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/items.h"
@@ -22,19 +21,13 @@ struct Bounds {
 constexpr Bounds kPlayBounds{1, 1, 517, 348};
 constexpr Bounds kDemoBounds{1, 100, 517, 329};
 
-// Halves go to the even neighbour (the default rounding mode).
-double roundHalfEven(double value) {
-    return std::nearbyint(value);
-}
-
 double rectangleArea(int left, int top, int right, int bottom) {
     return static_cast<double>(right - left + 1) * static_cast<double>(bottom - top + 1);
 }
 
 // Small box outlines scattered over the wall, about one per 1000 pixels, anew each time.
 void drawTexture(int left, int top, int right, int bottom) {
-    const auto boxes = static_cast<int>(
-        roundHalfEven(rectangleArea(left, top, right, bottom) / kPixelsPerTextureBox));
+    const int boxes = roundHalfEven(rectangleArea(left, top, right, bottom) / kPixelsPerTextureBox);
     for (int i = 0; i < boxes; ++i) {
         const int dx = randomBelow(right - left);
         const int dy = randomBelow(bottom - top);
@@ -167,7 +160,7 @@ int distanceToFacingEdge(bool alongX, int step, int firstPixel, int reach, int c
 }
 
 int filledPercentOf(double filledArea) {
-    return static_cast<int>(roundHalfEven(filledArea / field.fieldArea * 100));
+    return roundHalfEven(filledArea / field.fieldArea * 100);
 }
 
 int randomFieldLeft(int width) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/conversions.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
 #include "shell/world/palette_effects.h"
@@ -79,7 +80,7 @@ bool itemOverlaps(int slot, int x1, int y1, int x2, int y2) {
 }
 
 int slowed(int speed) {
-    return std::max(1, static_cast<int>(std::nearbyint(kSlowFactor * static_cast<float>(speed))));
+    return std::max(1, roundHalfEven(kSlowFactor * static_cast<float>(speed)));
 }
 
 // Max itself is never drawn.

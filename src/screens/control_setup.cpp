@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
@@ -33,10 +34,6 @@ std::string keyItem(int control) {
     return std::string(kKeyItemHeads[control]) + controlKeyLabel(controlKeys[control]) + "|";
 }
 
-char upperCased(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isAllowedKey(const std::string& key) {
     return key.size() == 1 && kAllowedControlKeys.find(key[0]) != std::string_view::npos;
 }
@@ -51,7 +48,7 @@ std::string waitForControlKey() {
     WhereScope where("waitForControlKey");
     while (true) {
         std::string key = readKey();
-        for (char& c : key) c = upperCased(c);
+        for (char& c : key) c = upperCase(c);
         if (key == kKeyEsc) return {};
         if (isAllowedKey(key)) return key;
         frameTick();

@@ -1,6 +1,7 @@
 #include "screens/frame_input.h"
 
 #include "balls/popups.h"
+#include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sound.h"
@@ -13,16 +14,6 @@
 #include "shell/world/world.h"
 
 namespace veldrox {
-namespace {
-
-// Only a-z: codes above 127 are code page 437 glyphs, whatever the C library
-// would make of them in its locale.
-void upperCase(std::string& key) {
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
-}  // namespace
 
 void matchCheatCodes() {
     frameState.cheatBuffer += frameState.frameKey;
@@ -52,7 +43,7 @@ bool inputStep() {
     if (game.mirrorSeconds >= 0) mirrorDrift();
     upkeepPopups();
     frameState.frameKey = readKey();
-    upperCase(frameState.frameKey);
+    for (char& c : frameState.frameKey) c = upperCase(c);
     matchCheatCodes();
     if (frameState.frameKey == kKeyF2) {
         game.soundOn = game.soundOn == 0 ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "balls/ball_kinds.h"
 #include "balls/ball_motion.h"
 #include "balls/level_start.h"
+#include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -169,8 +170,8 @@ void printBallEntry(int kind) {
 
 // No gun is drawn, but Bug balls gather around it, so it waits in the field's middle.
 void centreGunInField() {
-    pointer.gunX = static_cast<i16>(std::nearbyint((field.fieldRight + field.fieldLeft) / 2.0));
-    pointer.gunY = static_cast<i16>(std::nearbyint((field.fieldBottom + field.fieldTop) / 2.0));
+    pointer.gunX = static_cast<i16>(roundHalfEven((field.fieldRight + field.fieldLeft) / 2.0));
+    pointer.gunY = static_cast<i16>(roundHalfEven((field.fieldBottom + field.fieldTop) / 2.0));
 }
 
 PageEnd runBallDemo() {

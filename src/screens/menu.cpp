@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -40,29 +41,8 @@ struct PointerLook {
     int halfSize = 1;
 };
 
-// A decimal number as the game's strings write it: leading blanks, a sign,
-// digits and a fraction; reading stops at the first other character.
-double decimalValue(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    double sign = 1;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? -1 : 1;
-    // Far beyond any screen position; stops the value growing without bound.
-    constexpr double kLargest = 1e9;
-    double value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min(value * 10 + (text[i] - '0'), kLargest);
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
-            value += (text[i] - '0') * scale;
-    }
-    return sign * value;
-}
-
 int cellNumber(std::string_view text, int largest) {
-    const double rounded = std::nearbyint(decimalValue(text));
-    return static_cast<int>(std::clamp(rounded, 1.0, static_cast<double>(largest)));
+    return std::clamp(roundHalfEven(numericValue(text)), 1, largest);
 }
 
 // "column,row" as written between the parentheses.

@@ -8,6 +8,7 @@
 
 #include "balls/ball_kinds.h"
 #include "platform/clock.h"
+#include "platform/conversions.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
@@ -105,23 +106,13 @@ RowText& RowText::addNumber(double value) {
 RowText& RowText::addDigits(double value) {
     RowText number;
     number.addNumber(value);
-    std::string_view digits = number.view();
-    if (digits.front() == ' ') digits.remove_prefix(1);
-    return add(digits);
+    return add(withoutLeadingBlank(number.view()));
 }
 
 // Prints a labelled value at column 66 and blanks out the rest of the row.
 void printRow(int row, RowText& text) {
     locate(row, kLeftColumn);
     printText(text.addBlanksToEdge(kLeftColumn).view(), true);
-}
-
-// Halves go to the even neighbour (the default rounding mode). Held within int's
-// range, so that a runaway value (lives grown by a huge score) converts safely.
-int rounded(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double kLimit = 2e9;
-    return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
 }
 
 bool inBonusLevel() {
@@ -139,7 +130,7 @@ void printTitle() {
 }
 
 void showLevel(bool full) {
-    const int level = rounded(game.level);
+    const int level = roundHalfEven(game.level);
     if (level == shown.level && !full) return;
     shown.level = level;
     RowText text;
@@ -189,7 +180,7 @@ void showLives(bool full, int row) {
         shown.blinkTime = seconds();
         shown.blinkState = 1;
     }
-    if (rounded(game.lives) == shown.lives && !full && game.lives != 0) return;
+    if (roundHalfEven(game.lives) == shown.lives && !full && game.lives != 0) return;
     game.lives = std::min(game.lives, kMostLives);
     if (game.lives != shown.lives && game.lives < 0) playEffect(Effect::GameLost, true);
     const float now = seconds();
@@ -199,7 +190,7 @@ void showLives(bool full, int row) {
     }
     if (game.lives > 0) shown.blinkState = 1;
     if (shown.lives < game.lives) playEffect(Effect::ExtraLife, true);
-    shown.lives = rounded(game.lives);
+    shown.lives = roundHalfEven(game.lives);
     if (shown.blinkState == 1 && game.lives >= 0) {
         RowText text;
         printRow(row, text.add("LIVES:").addNumber(game.lives));
@@ -344,7 +335,7 @@ int labelPercent(std::string_view label) {
     if (label.back() != '%') return 0;
     double value = 0;
     std::from_chars(label.data(), label.data() + label.size() - 1, value);
-    return std::clamp(rounded(value), 0, 100);
+    return std::clamp(roundHalfEven(value), 0, 100);
 }
 
 }  // namespace
@@ -353,7 +344,7 @@ void updateStatusBar(StatusMode mode) {
     const bool full = mode == StatusMode::Full;
     const Layout& rows = inBonusLevel() ? kBonusLevelLayout : kNormalLayout;
     // No extra-life sound for the lives a level starts with.
-    if (game.bonus == game.levelStartBonus) shown.lives = rounded(game.lives);
+    if (game.bonus == game.levelStartBonus) shown.lives = roundHalfEven(game.lives);
     if (full) printTitle();
     setTextColour(kStatusAttr);
     showLevel(full);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
@@ -137,7 +138,7 @@ void keepEntryAndSave(int place, std::string name) {
 void printCentred(std::string_view text, int column) {
     // Rounded to the nearest column, halves to even.
     const double start = column - static_cast<double>(text.size()) / 2 + 1;
-    locate(0, std::max(1, static_cast<int>(std::nearbyint(start))));
+    locate(0, std::max(1, roundHalfEven(start)));
     printText(text, cursorRow() <= kLastEndingRow);
 }
 

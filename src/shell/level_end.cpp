@@ -4,6 +4,7 @@
 
 #include "balls/isolation.h"
 #include "balls/popups.h"
+#include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
@@ -76,20 +77,13 @@ double applyMultiplier(double subtotal) {
     return total;
 }
 
-// The string form without its leading blank; a negative number has none.
-std::string withoutLeadingBlank(double value) {
-    std::string text = numberString(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
-}
-
 std::string isolationText() {
-    return numberString(isolation.isolatedCount) + "/" + withoutLeadingBlank(game.ballCount) +
-           " balls";
+    return numberString(isolation.isolatedCount) + "/" +
+           std::string(withoutLeadingBlank(numberString(game.ballCount))) + " balls";
 }
 
 void printTallyNumber(int row, double value) {
-    const int width = static_cast<int>(withoutLeadingBlank(value).size());
+    const int width = static_cast<int>(withoutLeadingBlank(numberString(value)).size());
     setTextColour(4);
     locate(row, kTallyNumberColumn - width);
     printNumber(value, true);

@@ -4,6 +4,7 @@
 
 #include "balls/ball_kinds.h"
 #include "balls/popups.h"
+#include "platform/conversions.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
@@ -22,7 +23,7 @@ namespace veldrox {
 namespace {
 
 int roundedLevel() {
-    return static_cast<int>(std::nearbyint(game.level));
+    return roundHalfEven(game.level);
 }
 
 void fillBonusLevelList(int k) {

@@ -1,7 +1,5 @@
 #include "shell/world/ball_box.h"
 
-#include <cmath>
-
 #include "shell/world/world.h"
 
 namespace veldrox {
@@ -13,10 +11,6 @@ bool hasSquareBox(int kind) {
 }
 
 }  // namespace
-
-int roundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 int discRadius(int size) {
     return roundHalfEven(size / 2.0 - 1);

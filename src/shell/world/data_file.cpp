@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/conversions.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/world/world.h"
@@ -19,9 +20,6 @@ constexpr int kSoundLine = 10;
 constexpr int kFirstKeyLine = 11;
 // Longer lines of a hand-edited file are cut here; no field needs a tenth of it.
 constexpr int kLongestLine = 1024;
-// Numbers read from the file are held within this magnitude: far beyond any score,
-// still a whole number in a double, and never infinite.
-constexpr double kLargestValue = 1e15;
 
 constexpr double kTopScore = 1000000;
 constexpr double kTopLevel = 100;
@@ -44,13 +42,6 @@ void reportScoresNotKept() {
                  kDataFileName);
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Bytes that would end or break a line of the file, or end the file for a DOS
 // reader (Ctrl-Z), never go into a name or a key.
 bool breaksLine(char c) {
@@ -59,11 +50,6 @@ bool breaksLine(char c) {
 
 std::string lineSafe(std::string text) {
     std::replace_if(text.begin(), text.end(), breaksLine, ' ');
-    return text;
-}
-
-std::string withoutLeadingBlank(std::string text) {
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
     return text;
 }
 
@@ -90,12 +76,7 @@ HighScoreEntry entryFromLine(const std::string& line) {
 }
 
 i16 soundSettingFromLine(const std::string& line) {
-    const double rounded = std::nearbyint(numericValue(line));
-    return static_cast<i16>(std::clamp(rounded, -32768.0, 32767.0));
-}
-
-char upperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return static_cast<i16>(std::clamp(roundHalfEven(numericValue(line)), -32768, 32767));
 }
 
 // The upper-cased first character, or the default key when the line gives none.
@@ -104,70 +85,7 @@ char keyFromLine(const std::string& line, int k) {
     return upperCase(line.front());
 }
 
-// The digits of a number as written: sign, whole part, fraction, exponent.
-struct NumberText {
-    bool negative = false;
-    std::string whole;
-    std::string fraction;
-    int exponent = 0;
-};
-
-// Reads the longest leading part of `s` (blanks already removed) that forms a
-// number; false when there is none. The exponent may be written with E or D.
-bool scanNumber(std::string_view s, NumberText& number) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.negative = s[i++] == '-';
-    while (i < s.size() && isDigit(s[i])) number.whole.push_back(s[i++]);
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) number.fraction.push_back(s[i++]);
-    }
-    if (number.whole.empty() && number.fraction.empty()) return false;
-    if (i < s.size() && std::string_view("EeDd").find(s[i]) != std::string_view::npos) {
-        std::size_t j = i + 1;
-        bool negativeExponent = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negativeExponent = s[j++] == '-';
-        // An exponent letter without digits is not part of the number.
-        int exponent = 0;
-        for (; j < s.size() && isDigit(s[j]); ++j)
-            exponent = std::min(exponent * 10 + (s[j] - '0'), 100000);
-        number.exponent = negativeExponent ? -exponent : exponent;
-    }
-    return true;
-}
-
-// The power of ten just above the number's leading digit, so that huge and tiny
-// numbers are recognised before they could overflow a conversion.
-int decimalMagnitude(const NumberText& number) {
-    const auto firstWhole = number.whole.find_first_not_of('0');
-    if (firstWhole != std::string::npos)
-        return static_cast<int>(number.whole.size() - firstWhole) + number.exponent;
-    const auto firstFraction = number.fraction.find_first_not_of('0');
-    if (firstFraction == std::string::npos) return -1000000;  // the number is zero
-    return number.exponent - static_cast<int>(firstFraction);
-}
-
 }  // namespace
-
-double numericValue(std::string_view text) {
-    std::string compact;
-    for (const char c : text)
-        if (!isBlank(c)) compact.push_back(c);
-    NumberText number;
-    if (!scanNumber(compact, number)) return 0;
-    const int magnitude = decimalMagnitude(number);
-    if (magnitude < -30) return 0;
-    double value = kLargestValue;
-    if (magnitude <= 20) {
-        const std::string plain = (number.whole.empty() ? "0" : number.whole) + "." +
-                                  (number.fraction.empty() ? "0" : number.fraction) + "e" +
-                                  std::to_string(number.exponent);
-        std::from_chars(plain.data(), plain.data() + plain.size(), value);
-        value = std::min(value, kLargestValue);
-    }
-    if (value == 0) return 0;
-    return number.negative ? -value : value;
-}
 
 bool fileExists(const std::string& name) {
     if (name.empty()) return false;
@@ -205,8 +123,8 @@ bool dataFileLoaded() {
 void saveDataFile() {
     std::vector<std::string> lines;
     for (const auto& entry : highScores) {
-        lines.push_back(withoutLeadingBlank(numberString(entry.score)) + " " +
-                        withoutLeadingBlank(numberString(entry.level)) + " " +
+        lines.push_back(std::string(withoutLeadingBlank(numberString(entry.score))) + " " +
+                        std::string(withoutLeadingBlank(numberString(entry.level))) + " " +
                         lineSafe(entry.name));
     }
     lines.push_back(numberText(game.soundOn));

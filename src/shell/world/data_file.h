@@ -26,8 +26,4 @@ void saveDataFile();
 void writeDefaultDataFile();
 void defaultControlKeys();
 
-// The numeric value of a text: its longest leading part that forms a number,
-// blanks ignored, 0 when there is none. Never infinite or NaN.
-double numericValue(std::string_view text);
-
 }  // namespace veldrox

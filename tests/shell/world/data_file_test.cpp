@@ -160,53 +160,6 @@ TEST_F(DataFileTest, FileExistsOnlyForAFileWithContent) {
     EXPECT_EQ(fileBytes(), "x");
 }
 
-struct NumberCase {
-    std::string text;
-    double value;
-};
-
-TEST(NumericValueTest, TakesTheLongestLeadingNumber) {
-    const std::vector<NumberCase> cases = {
-        {"", 0},
-        {"abc", 0},
-        {"12", 12},
-        {"  12  ", 12},
-        {"1 000 000", 1000000},
-        {"-5", -5},
-        {"+7", 7},
-        {"3.25", 3.25},
-        {".5", 0.5},
-        {"-.5", -0.5},
-        {"12abc", 12},
-        {"5-3", 5},
-        {"1.2.3", 1.2},
-        {"1e3", 1000},
-        {"1D2", 100},
-        {"2.5E-1", 0.25},
-        {"2E", 2},
-        {"2E+", 2},
-        {"-", 0},
-        {".", 0},
-        {"--5", 0},
-        {"inf", 0},
-        {"nan", 0},
-        {"0x1A", 0},
-        {"00000000000000000000000000000012", 12},
-        {"1e400", 1e15},
-        {"-1e400", -1e15},
-        {"1e99999999999999999999", 1e15},
-        {std::string(400, '9'), 1e15},
-        {"0." + std::string(400, '0') + "1", 0},
-        {"1e-400", 0},
-        {"0e999999", 0},
-    };
-    for (const auto& c : cases) {
-        const double value = numericValue(c.text);
-        EXPECT_TRUE(std::isfinite(value)) << c.text;
-        EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
-    }
-}
-
 // A data file of 14 lines with the given lines put in place of the default ones.
 std::string fileWith(std::vector<std::pair<int, std::string>> replaced) {
     std::vector<std::string> lines = {"9 9 A", "8 8 B", "7 7 C", "6 6 D", "5 5 E", "4 4 F", "3 3 G",
