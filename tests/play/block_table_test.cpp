@@ -8,34 +8,16 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "play/playfield_fixture.h"
 #include "shell/world/palette_effects.h"
-#include "support/fresh_program.h"
 
 namespace veldrox {
 namespace {
 
-class BlockTableTest : public FreshProgram {
-  protected:
-    void SetUp() override {
-        FreshProgram::SetUp();
-        selectPages(1, 0);
-        clearBlockTable();
-        field.filledArea = 0;
-        setPlayfield(FieldMode::Play);
-    }
-};
+using BlockTableTest = PlayfieldFixture;
 
 int fillAttr() {
     return fillColour.fillAttr;
-}
-
-struct Rect {
-    int left, top, right, bottom;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-Rect slotRect(int slot) {
-    return {blocks.left[slot], blocks.top[slot], blocks.right[slot], blocks.bottom[slot]};
 }
 
 std::string textAt(int row, int col, int length) {

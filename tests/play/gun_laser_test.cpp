@@ -7,28 +7,13 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "play/block_table.h"
+#include "play/playfield_fixture.h"
 #include "shell/world/world.h"
-#include "support/fresh_program.h"
 
 namespace veldrox {
 namespace {
 
-class GunLaserTest : public FreshProgram {
-  protected:
-    void SetUp() override {
-        FreshProgram::SetUp();
-        selectPages(1, 0);
-        clearBlockTable();
-        setPlayfield(FieldMode::Play);
-        game.lives = 3;
-    }
-};
-
-void placeGun(int x, int y, i16 orientation) {
-    pointer.gunX = static_cast<i16>(x);
-    pointer.gunY = static_cast<i16>(y);
-    game.gunOrientation = orientation;
-}
+using GunLaserTest = PlayfieldFixture;
 
 // A left click as the frame loop takes it.
 void click() {

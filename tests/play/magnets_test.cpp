@@ -13,10 +13,10 @@
 #include "platform/sound.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "play/playfield_fixture.h"
 #include "shell/frame_loop.h"
 #include "shell/world/data_file.h"
 #include "shell/world/sound_effects.h"
-#include "support/fresh_program.h"
 
 namespace veldrox {
 namespace {
@@ -26,16 +26,8 @@ constexpr Field kWholePlayfield = {1, 1, 517, 348};
 constexpr Field kNoField = {-10000, -10000, 10000, 10000};
 constexpr int kNoEffect = 99;
 
-class MagnetsTest : public FreshProgram {
+class MagnetsTest : public PlayfieldFixture {
   protected:
-    void SetUp() override {
-        FreshProgram::SetUp();
-        selectPages(1, 0);
-        clearBlockTable();
-        setPlayfield(FieldMode::Play);
-        game.lives = 3;
-    }
-
     // The pitches queued since the last call, after the queue has run empty.
     std::vector<int> pitchesHeard() {
         std::vector<int> pitches;
@@ -58,12 +50,6 @@ class MagnetsTest : public FreshProgram {
         return pitches;
     }
 };
-
-void placeGun(int x, int y, i16 orientation) {
-    pointer.gunX = static_cast<i16>(x);
-    pointer.gunY = static_cast<i16>(y);
-    game.gunOrientation = orientation;
-}
 
 void pressKey(const std::string& key) {
     frameState.frameKey = key;

@@ -7,35 +7,17 @@
 #include "platform/screen.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "play/playfield_fixture.h"
 #include "shell/world/world.h"
-#include "support/fresh_program.h"
 
 namespace veldrox {
 namespace {
 
-struct Rect {
-    int left, top, right, bottom;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 struct Point {
     int x, y;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rect& r) {
-    return out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
-
-class WallsTest : public FreshProgram {
-  protected:
-    void SetUp() override {
-        FreshProgram::SetUp();
-        selectPages(1, 0);
-        clearBlockTable();
-        field.filledArea = 0;
-        setPlayfield(FieldMode::Play);
-        game.lives = 3;
-    }
-};
+using WallsTest = PlayfieldFixture;
 
 void putBall(int i, Point p) {
     balls.kind[i] = Normal;
@@ -57,10 +39,6 @@ void growLaserFrom(int x, int y, i16 orientation) {
         growLaser();
         drawLaser();
     }
-}
-
-Rect lastWall(int slot) {
-    return {blocks.left[slot], blocks.top[slot], blocks.right[slot], blocks.bottom[slot]};
 }
 
 double area(const Rect& r) {
@@ -163,7 +141,7 @@ TEST_F(WallsTest, FinishedLaserBecomesAWallWidenedOverTheBallFreeStrips) {
 
         completeWall();
 
-        EXPECT_EQ(lastWall(slot), c.expected) << c.name;
+        EXPECT_EQ(slotRect(slot), c.expected) << c.name;
         EXPECT_EQ(blocks.used[slot], 1) << c.name;
         EXPECT_EQ(field.filledArea - filledBefore, area(c.expected)) << c.name;
         EXPECT_NE(pixelAt(c.expected.left, c.expected.bottom), 0) << c.name;
