@@ -17,7 +17,6 @@ namespace {
 // Level 7 under way: a third of the field filled, some stock, three lives.
 void startLevel(HeadlessHost& host) {
     resetProgram(host);
-    world.statusBarShown = StatusBarShown{};
     selectPages(1, 0);
     game.level = 7;
     game.levelStartBonus = 3600;

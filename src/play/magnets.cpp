@@ -77,6 +77,12 @@ void rejectIfEntered(FieldBox& room) {
 
 }  // namespace
 
+void refillUnlimitedStock() {
+    if (!game.cheatFlags[Cheat::UnlimitedStock]) return;
+    game.turboCount = kMostStock;
+    game.magnetCount = kMostStock;
+}
+
 void turboJitter() {
     if (!magnets.turboArmed || laserOut()) return;
     const int dx = jitterStep();

@@ -1,7 +1,15 @@
 #pragma once
 // Turbo boosters and magnets: the stock keys, arming, the gun's jitter and blinking,
 // the magnet's field with its preview, and the magnet's activation.
+#include "shell/world/world.h"
+
 namespace veldrox {
+
+// The most boosters (and magnets) the stock holds.
+inline constexpr i16 kMostStock = 99;
+
+// With the unlimited-stock cheat on, the stock of both is full.
+void refillUnlimitedStock();
 
 // While a booster is armed and no laser is out, the gun shakes by up to one pixel per axis.
 void turboJitter();

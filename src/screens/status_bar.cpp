@@ -6,13 +6,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "balls/ball_kinds.h"
+#include "balls/timed_effects.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
 #include "play/items.h"
+#include "play/magnets.h"
+#include "play/scoring.h"
 #include "screens/text_cells.h"
 #include "shell/world/palette_effects.h"
 #include "shell/world/sound_effects.h"
@@ -50,12 +52,9 @@ constexpr int kStatusAttr = 9;
 constexpr int kTitleAttr = 8;
 constexpr int kDimLivesAttr = 8;  // lives that cannot be lost
 
-constexpr double kPointsPerExtraLife = 50000;
 constexpr double kMostLives = 99;
-constexpr i16 kMostStock = 99;
 constexpr int kFullBarPercent = 80;
 constexpr float kBlinkSeconds = 0.1f;
-constexpr float kCountdownSeconds = 1;
 
 // The percentage bar and the boxes the icons are cleared with.
 constexpr int kBarX = 520, kBarY = 56, kBarHeight = 13, kBarWidth = 72;
@@ -150,15 +149,7 @@ void showTime(bool full) {
     printRow(kTimeRow, text.add("TIME:").addNumber(game.bonusSeconds));
 }
 
-// The lives a counter stepping from `from` + 1 up to `to` meets at multiples of
-// 50000. A counter starting from a half point never meets a whole multiple.
-double extraLivesBetween(double from, double to) {
-    if (from != std::floor(from)) return 0;
-    return std::floor(to / kPointsPerExtraLife) - std::floor(from / kPointsPerExtraLife);
-}
-
-void countScore(StatusMode mode) {
-    if (game.score > shown.score) game.lives += extraLivesBetween(shown.score, game.score);
+void showScore(StatusMode mode) {
     if (printsScoreAndLives(mode)) {
         RowText text;
         printRow(kScoreRow, text.add("SCORE:").addNumber(game.score));
@@ -200,16 +191,9 @@ void showLives(bool full, int row) {
     }
 }
 
-// Points per percent filled: 10 up to level 9, then 10 more every five levels.
-double fillPointsPerPercent() {
-    if (game.level < 5) return 10;
-    return 10 * std::floor(game.level / 5);
-}
-
 void showPercent(bool full) {
     const int percent = field.filledPercent;
     if (percent == shown.percent && !full) return;
-    if (percent > shown.percent) game.score += (percent - shown.percent) * fillPointsPerPercent();
     shown.percent = percent;
     fillBox(kBarX, kBarY, kBarClearRight, kBarClearBottom, 0);
     RowText label;
@@ -235,10 +219,6 @@ void showStockCount(i16& count, int& shownCount, const Image& image, int imageX,
 }
 
 void showStock(bool full, int row) {
-    if (game.cheatFlags[Cheat::UnlimitedStock]) {
-        game.turboCount = kMostStock;
-        game.magnetCount = kMostStock;
-    }
     showStockCount(game.turboCount, shown.turbo, sprites.turboImage, kIconX, kCountColumn, row,
                    full);
     showStockCount(game.magnetCount, shown.magnets, sprites.magnetImage, kMagnetIconX,
@@ -260,28 +240,6 @@ void printSeconds(int row, i16 secondsLeft) {
     printText(text.view(), true);
 }
 
-// Every ball in play moves at a speed of its kind's normal range again. Slots from
-// ballCount on are not in play and draw no speeds.
-void restoreNormalSpeeds() {
-    for (int i = 0; i < game.ballCount; ++i) {
-        if (balls.kind[i] == Removed) continue;
-        drawSpeedX(i);
-        drawSpeedY(i);
-    }
-}
-
-// Runs on every call while no motion item is in force.
-void endMotionEffects() {
-    if (motion.fastMotion || motion.slowMotion) {
-        motion.fastMotion = false;
-        motion.slowMotion = false;
-        restoreNormalSpeeds();
-    }
-    motion.ballsPaused = false;
-    locate(kMotionRow, kCountColumn);
-    printText("  ", true);
-}
-
 void showMotion(bool full) {
     const std::array<i16, 3> flags = {motion.fastMotion, motion.slowMotion, motion.ballsPaused};
     const std::array<const Image*, 3> icons = {&sprites.fastImage, &sprites.slowImage,
@@ -294,27 +252,17 @@ void showMotion(bool full) {
         if (flags[i] == 1) putImage(kIconX, iconY[i], *icons[i], PutMode::Pset);
         shown.motionFlags[i] = flags[i];
     }
-    if (flags == std::array<i16, 3>{}) motion.motionSeconds = -1;
-    if (motion.motionSeconds > -1) {
-        const float now = seconds();
-        if (hasPassed(now, motion.motionTickTime, kCountdownSeconds)) {
-            motion.motionTickTime = now;
-            motion.motionSeconds -= 1;
-        }
-    }
+    countDownMotionEffects();
     if (motion.motionSeconds > -1) {
         printSeconds(kMotionRow, motion.motionSeconds);
     } else {
-        endMotionEffects();
+        locate(kMotionRow, kCountColumn);
+        printText("  ", true);
     }
 }
 
+// The Mirror's icon and seconds, or their place cleared once it has ended.
 void showMirror() {
-    const float now = seconds();
-    if (hasPassed(now, motion.mirrorTickTime, kCountdownSeconds)) {
-        game.mirrorSeconds -= 1;
-        motion.mirrorTickTime = now;
-    }
     if (game.mirrorSeconds >= 0) {
         drawMirrorSprite(kIconX, kMirrorIconY);
         printSeconds(kMirrorRow, game.mirrorSeconds);
@@ -322,7 +270,6 @@ void showMirror() {
         fillBox(kIconX, kMirrorIconY, kMirrorBoxRight, kMirrorBoxBottom, 0);
         locate(kMirrorRow, kCountColumn);
         printText("  ");
-        restorePalette();
     }
 }
 
@@ -349,15 +296,19 @@ void updateStatusBar(StatusMode mode) {
     setTextColour(kStatusAttr);
     showLevel(full);
     if (inBonusLevel()) showTime(full);
-    if (game.score != shown.score || full || mode == StatusMode::Quiet ||
-        mode == StatusMode::Score) {
-        countScore(mode);
-    }
+    const bool scoreChanged = game.score != shown.score;
+    grantExtraLives();
+    if (scoreChanged || full || mode == StatusMode::Quiet || mode == StatusMode::Score)
+        showScore(mode);
     if (!inBonusLevel()) showBonus(full);
     if (printsScoreAndLives(mode)) showLives(full, rows.lives);
     setTextColour(kStatusAttr);
-    field.filledPercent = static_cast<i16>(filledPercentOf(field.filledArea));
-    if (!inBonusLevel()) showPercent(full);
+    updateFilledPercent();
+    if (!inBonusLevel()) {
+        payFillPoints();
+        showPercent(full);
+    }
+    refillUnlimitedStock();
     showStock(full, rows.stock);
     showSound(full, rows.sound);
     if (multiplier.multiplierState == MultiplierPlace::Collected &&
@@ -366,7 +317,9 @@ void updateStatusBar(StatusMode mode) {
         setTextColour(kStatusAttr);
     }
     showMotion(full);
-    if (game.mirrorSeconds >= 0) showMirror();
+    const bool mirrorInForce = game.mirrorSeconds >= 0;
+    countDownMirror();
+    if (mirrorInForce) showMirror();
 }
 
 void showCollectedMultiplier() {

@@ -1,7 +1,8 @@
 #pragma once
-// The status bar at the right of the playfield (text columns 66-80). Drawing it
-// also applies the rules that follow from what it shows: the filled percentage,
-// the fill points, the extra lives and the ends of the timed item effects.
+// The status bar at the right of the playfield (text columns 66-80). Each call also
+// applies, at its fixed moments, the rules of what it shows (the extra lives, the
+// filled percentage and its points, the unlimited stock, the countdowns of the timed
+// effects); those rules live with the rules (play/scoring.h, balls/timed_effects.h).
 #include <string_view>
 
 namespace veldrox {

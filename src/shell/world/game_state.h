@@ -62,6 +62,14 @@ struct GameState {
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
+// What the score's rules have counted so far: the score up to which extra lives were
+// given, and the filled percentage already paid for.
+struct ScoringState {
+    double countedScore = 0;
+    int paidPercent = 0;
+    friend bool operator==(const ScoringState&, const ScoringState&) = default;
+};
+
 // The timed motion items and the Mirror.
 struct MotionState {
     bool fastMotion = false;

@@ -16,6 +16,7 @@ namespace veldrox {
 struct World {
     // The game as a whole.
     GameState game;
+    ScoringState scoring;
     MotionState motion;
     MagnetState magnets;
     MultiplierState multiplier;
@@ -59,6 +60,7 @@ struct World {
 inline World world;
 
 inline GameState& game = world.game;
+inline ScoringState& scoring = world.scoring;
 inline MotionState& motion = world.motion;
 inline MagnetState& magnets = world.magnets;
 inline MultiplierState& multiplier = world.multiplier;

@@ -1,0 +1,18 @@
+#pragma once
+// The points and lives that follow from the score and the filled share. The status
+// bar applies them at every call, before it shows what they changed.
+namespace veldrox {
+
+inline constexpr double kPointsPerExtraLife = 50000;
+
+// Every multiple of 50000 the score has passed since it was last counted brings a
+// life; a count that started from a half point meets none.
+void grantExtraLives();
+// The filled area as a percentage of the field (filledPercent).
+void updateFilledPercent();
+// Points for every percent filled beyond what was already paid for: 10 a percent up
+// to level 9, then 10 more every five levels. A share that fell (a new level) is
+// paid for again from there.
+void payFillPoints();
+
+}  // namespace veldrox
