@@ -105,6 +105,28 @@ TEST(Scenario, ACustomGameTakesTheChosenBallsAtLevelFortySeven) {
     EXPECT_TRUE(contains(run.output, "TOTAL BALLS: 3 / 100"));
 }
 
+TEST(Scenario, AButtonDownAsTheCustomPageOpensAddsNoBall) {
+    const auto run = runScenarioFile("menu_held_button.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto titles = outputLines(run.output, "text 01|");
+    const auto swarms = outputLines(run.output, "text 11|");
+    const auto totals = outputLines(run.output, "text 22|");
+    ASSERT_EQ(titles.size(), 3u);
+    ASSERT_EQ(swarms.size(), 3u);
+    ASSERT_EQ(totals.size(), 3u);
+    // Opened by a short click, then by a button held for a second and a half;
+    // the third look follows a click made on the page.
+    const char* const swarm[] = {"Swarm: 0 ", "Swarm: 0 ", "Swarm: 1 "};
+    const char* const total[] = {"TOTAL BALLS: 0 / 100 ", "TOTAL BALLS: 0 / 100 ",
+                                 "TOTAL BALLS: 1 / 100 "};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(contains(titles[i], "CUSTOM LEVEL"));
+        EXPECT_TRUE(contains(swarms[i], swarm[i])) << swarms[i];
+        EXPECT_TRUE(contains(totals[i], total[i])) << totals[i];
+    }
+}
+
 TEST(Scenario, LevelTwelveLeadsToTheFirstBonusLevelAndThenToLevelThirteen) {
     const auto run = runScenarioFile("bonus_level.sim", seeded(3));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
