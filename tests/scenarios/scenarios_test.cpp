@@ -127,6 +127,16 @@ TEST(Scenario, AButtonDownAsTheCustomPageOpensAddsNoBall) {
     }
 }
 
+TEST(Scenario, CodesTypedInARowAllCountWhileTheirTunesPlay) {
+    const auto run = runScenarioFile("cheat_sounds.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(stateValue(states[0], "lives"), "8");
+    // Five lives for each of the eighteen codes, counted as the last key is read.
+    EXPECT_EQ(stateValue(states[1], "lives"), "98");
+}
+
 TEST(Scenario, LevelTwelveLeadsToTheFirstBonusLevelAndThenToLevelThirteen) {
     const auto run = runScenarioFile("bonus_level.sim", seeded(3));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
