@@ -137,6 +137,18 @@ TEST(Scenario, CodesTypedInARowAllCountWhileTheirTunesPlay) {
     EXPECT_EQ(stateValue(states[1], "lives"), "98");
 }
 
+TEST(Scenario, AScoreClimbingPastZeroBringsNoLife) {
+    const auto run = runScenarioFile("negative_score_lives.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_LT(std::stoi(stateValue(states[0], "score")), 0);
+    // The wall filled a tenth of the field or more, 10 points a percent.
+    EXPECT_GE(std::stoi(stateValue(states[1], "filledPercent")), 10);
+    EXPECT_EQ(stateValue(states[1], "lives"), "8");
+    EXPECT_EQ(stateValue(states[2], "lives"), "8");
+}
+
 TEST(Scenario, LevelTwelveLeadsToTheFirstBonusLevelAndThenToLevelThirteen) {
     const auto run = runScenarioFile("bonus_level.sim", seeded(3));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
