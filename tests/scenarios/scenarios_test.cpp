@@ -149,6 +149,21 @@ TEST(Scenario, AScoreClimbingPastZeroBringsNoLife) {
     EXPECT_EQ(stateValue(states[2], "lives"), "8");
 }
 
+TEST(Scenario, AHomingBallInLineWithTheLaserDivesStraightAtIt) {
+    const auto run = runScenarioFile("homing_in_line.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto looks = outputLines(run.output, "ball 0 ");
+    ASSERT_EQ(looks.size(), 3u);
+    for (const std::string& look : looks) {
+        SCOPED_TRACE(look);
+        EXPECT_EQ(stateValue(look, "kind"), "8");
+        // Lunging down at the laser below, without drifting sideways.
+        EXPECT_EQ(stateValue(look, "dy"), "7");
+        EXPECT_EQ(stateValue(look, "dx"), "0");
+        EXPECT_EQ(stateValue(look, "x"), stateValue(looks[0], "x"));
+    }
+}
+
 TEST(Scenario, LevelTwelveLeadsToTheFirstBonusLevelAndThenToLevelThirteen) {
     const auto run = runScenarioFile("bonus_level.sim", seeded(3));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
