@@ -13,6 +13,9 @@ struct BallTurn {
     int contactY = 0;
     // Idle, or the pushing magnet whose field pushed the ball this frame.
     MagnetMode magnetAxis = MagnetMode::Idle;
+    // A Homing ball lunged at the laser this frame: a 0 it got in line with the
+    // laser stays 0, so that it moves straight at it.
+    bool lunged = false;
 };
 
 // One engine frame: the magnet's countdown, end and images, then every ball's turn.

@@ -1,5 +1,6 @@
 #include "play/scoring.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "play/block_table.h"
@@ -8,11 +9,15 @@
 namespace veldrox {
 namespace {
 
-// The lives a counter stepping from `from` + 1 up to `to` meets at multiples of
-// 50000. A counter starting from a half point never meets a whole multiple.
+// The lives a counter stepping from `from` + 1 up to `to` meets at the multiples
+// of 50000 above 0 (0 itself brings none). A counter starting from a half point
+// never meets a whole multiple.
 double extraLivesBetween(double from, double to) {
     if (from != std::floor(from)) return 0;
-    return std::floor(to / kPointsPerExtraLife) - std::floor(from / kPointsPerExtraLife);
+    const auto livesUpTo = [](double score) {
+        return std::max(0.0, std::floor(score / kPointsPerExtraLife));
+    };
+    return livesUpTo(to) - livesUpTo(from);
 }
 
 double fillPointsPerPercent() {
@@ -26,6 +31,10 @@ void grantExtraLives() {
     if (game.score > scoring.countedScore)
         game.lives += extraLivesBetween(scoring.countedScore, game.score);
     scoring.countedScore = game.score;
+}
+
+void countExtraLivesFrom(double score) {
+    scoring.countedScore = score;
 }
 
 void updateFilledPercent() {

@@ -5,9 +5,12 @@ namespace veldrox {
 
 inline constexpr double kPointsPerExtraLife = 50000;
 
-// Every multiple of 50000 the score has passed since it was last counted brings a
-// life; a count that started from a half point meets none.
+// Every multiple of 50000 above 0 the score has passed since it was last counted
+// brings a life; a count that started from a half point meets none.
 void grantExtraLives();
+// Extra lives are counted from `score` on: a new game counts from its own score,
+// not from the one the last game ended with.
+void countExtraLivesFrom(double score);
 // The filled area as a percentage of the field (filledPercent).
 void updateFilledPercent();
 // Points for every percent filled beyond what was already paid for: 10 a percent up

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "screens/status_bar.h"
@@ -65,12 +66,16 @@ void holdPointerOnScreen() {
 }
 
 // A held button in a "&" menu clicks again every tenth of a second once it has
-// been down for 0.7 s; between those clicks it counts as up.
+// been down for 0.7 s; between those clicks it counts as up. Only a press made
+// while the menu was armed repeats: one begun on an earlier screen (or released
+// and made again since the seen press) waits for its release like any other.
 void repeatHeldButton(bool& armed) {
     const float now = seconds();
-    if (pointer.mouseButtons == 0) heldRepeat.pressSeen = false;
-    if (pointer.mouseButtons != 0 && !heldRepeat.pressSeen) {
+    const int press = mouseDriverPresses();
+    if (pointer.mouseButtons == 0 || heldRepeat.press != press) heldRepeat.pressSeen = false;
+    if (pointer.mouseButtons != 0 && !heldRepeat.pressSeen && armed) {
         heldRepeat.pressSeen = true;
+        heldRepeat.press = press;
         heldRepeat.pressStart = now;
     }
     if (!heldRepeat.pressSeen || !hasPassed(now, heldRepeat.pressStart, kRepeatStartSeconds))

@@ -154,7 +154,6 @@ void showScore(StatusMode mode) {
         RowText text;
         printRow(kScoreRow, text.add("SCORE:").addNumber(game.score));
     }
-    shown.score = game.score;
 }
 
 void showBonus(bool full) {
@@ -296,7 +295,7 @@ void updateStatusBar(StatusMode mode) {
     setTextColour(kStatusAttr);
     showLevel(full);
     if (inBonusLevel()) showTime(full);
-    const bool scoreChanged = game.score != shown.score;
+    const bool scoreChanged = game.score != scoring.countedScore;
     grantExtraLives();
     if (scoreChanged || full || mode == StatusMode::Quiet || mode == StatusMode::Score)
         showScore(mode);

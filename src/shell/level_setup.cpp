@@ -10,6 +10,7 @@
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/items.h"
+#include "play/scoring.h"
 #include "screens/custom_level.h"
 #include "screens/frame_input.h"
 #include "screens/status_bar.h"
@@ -63,6 +64,7 @@ void startNewGame() {
     game.gameOverShown = false;
     game.level = 0;
     game.score = 0;
+    countExtraLivesFrom(game.score);
     game.turboCount = 0;
     game.magnetCount = 0;
     game.gunOrientation = kHorizontal;

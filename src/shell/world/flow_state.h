@@ -25,9 +25,14 @@ struct FillColour {
 // program ends.
 using CustomCounts = std::array<i16, kBallKinds>;
 
-// The held-button repeat of "&" menus (menu.cpp alone uses it).
+// The held-button repeat of "&" menus (menu.cpp alone uses it). It lives across
+// calls, so that a button held on the custom-level page keeps repeating while the
+// page calls the menu again. It follows one press, made while such a menu was open
+// and ready for it; the driver's press count tells whether the button has been let
+// go since.
 struct MenuRepeat {
     bool pressSeen = false;
+    int press = 0;
     float pressStart = 0;
     float lastRepeat = 0;
     friend bool operator==(const MenuRepeat&, const MenuRepeat&) = default;
@@ -38,7 +43,6 @@ struct MenuRepeat {
 struct StatusBarShown {
     int level = 0;
     int time = 0;
-    double score = 0;
     double bonus = 0;
     int lives = 0;
     int percent = 0;

@@ -92,11 +92,18 @@ void playFallingSweep() {
     }
 }
 
+// Minutes of sound are waiting: an effect now would have to wait for room.
+bool queueNearlyFull(int queued) {
+    return queued > kNoteQueueCapacity - kLongestEffectNotes;
+}
+
 }  // namespace
 
 void playEffect(Effect effect, bool forced) {
     if (game.soundOn == 0) return;
-    if (queuedNotes() >= kEffectQueueLimit && !forced) return;
+    const int queued = queuedNotes();
+    if (queued >= kEffectQueueLimit && !forced) return;
+    if (queueNearlyFull(queued)) return;
     playTune(kPrefix);
     switch (effect) {
         case Effect::TurboLaserCrackle:

@@ -36,9 +36,12 @@ inline constexpr Effect kFirstEffect = Effect::TurboArmed;
 inline constexpr Effect kLastEffect = Effect::NukeExplodes;
 // Unforced effects are dropped while this many notes are still waiting.
 inline constexpr int kEffectQueueLimit = 14;
+// No effect is longer than this many notes (the falling sweep of a lost game).
+inline constexpr int kLongestEffectNotes = 23;
 
-// Plays `effect` unless the sound is off; a forced effect is queued however long
-// the queue is.
+// Plays `effect` unless the sound is off, and returns at once. A forced effect is
+// queued however long the queue is, as long as it has room for it: one that would
+// fill the speaker's queue is dropped rather than wait.
 void playEffect(Effect effect, bool forced);
 
 }  // namespace veldrox
