@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build needs on Debian or Ubuntu when it is missing.
+# Installs what the build needs on Debian or Ubuntu when it is missing: with
+# "game", only what the game itself needs; otherwise the test tools too.
 set -euo pipefail
-packages=(cmake g++ make pkg-config clang-format libsdl2-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev)
+if [ "${1:-}" != "game" ]; then
+  packages+=(clang-format libgtest-dev libbenchmark-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

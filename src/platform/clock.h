@@ -3,12 +3,13 @@
 namespace veldrox {
 
 inline constexpr double kTicksPerSecond = 18.2;
-// Seconds since midnight, in steps of one tick; back to 0 at midnight.
+// Seconds since midnight, in steps of one tick; back to 0 at midnight. A poll: it
+// may run a whole frame, and throw WindowClosed, from inside its caller (notePoll).
 float seconds();
 // What seconds() reads now, without counting as a poll: for looking on (the
 // simulator's state) from inside a frame.
 float clockReading();
-// The low byte of the tick counter.
+// The low byte of the tick counter. A poll, as seconds() is.
 int tickCounterLow();
 
 // A number in [0, 1).

@@ -7,6 +7,8 @@ namespace veldrox {
 
 inline constexpr int kKeyBufferSize = 16;
 // "" when no key waits; one character for a key with a code; CHR$(0) + scan code otherwise.
+// Both readings are polls: they may run a whole frame, and throw WindowClosed, from
+// inside their caller (notePoll).
 std::string readKey();
 std::uint8_t keyboardPortByte();
 // Key codes of the keys without a character.

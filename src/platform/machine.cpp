@@ -13,10 +13,6 @@
 namespace veldrox {
 namespace {
 
-// A loop that polls this often without a frame gets one; the game's frame loop
-// polls far fewer times than this between two page copies.
-constexpr int kPollsPerIdleFrame = 400;
-
 struct MachineState {
     Host* host = nullptr;
     double nextFrame = 0;

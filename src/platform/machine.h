@@ -24,9 +24,15 @@ Host& host();
 // WindowClosed once the window has been closed.
 void frameTick();
 
-// Called by every service a loop may poll (keys, mouse, clock, note queue). A loop
-// that keeps polling without copying a page gets a frame every so many polls, so
-// that nothing spins a core and the headless clock always moves on.
+// A loop that polls this often without a frame gets one.
+inline constexpr int kPollsPerIdleFrame = 400;
+
+// Called by every polling service (the clock, the keys, the mouse, the note queue).
+// The kPollsPerIdleFrame-th poll since the last frame runs a whole frame (frameTick)
+// from inside the service: the shown page is presented as it stands, input is taken
+// in, and WindowClosed may be thrown out of the service, through whatever rule
+// called it. So a loop that keeps polling without copying a page still gets frames,
+// nothing spins a core and the headless clock always moves on.
 void notePoll();
 
 // Sleeps on the host's clock until `untilElapsed`, letting frames pass meanwhile.

@@ -4,6 +4,8 @@ namespace veldrox {
 
 void mouseDriverReset();
 // Position in screen pixels (x 0-639, y 0-349) and button bits (1 left, 2 right).
+// Each reading is a poll: it may run a whole frame, and throw WindowClosed, from
+// inside its caller (notePoll).
 int mouseDriverX();
 int mouseDriverY();
 int mouseDriverButtons();

@@ -10,6 +10,8 @@ namespace veldrox {
 inline constexpr int kNoteQueueCapacity = 4096;
 
 void playTune(std::string_view text);
+// The notes still to sound. A poll: it may run a whole frame, and throw WindowClosed,
+// from inside its caller (notePoll).
 int queuedNotes();
 void tone(double frequency, double ticks);
 

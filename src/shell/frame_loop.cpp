@@ -7,6 +7,7 @@
 #include "balls/popups.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
@@ -224,6 +225,10 @@ void filterKeysAndButtons() {
         frameState.keyTime = now;
 }
 
+// One pass of the loop is one frame, its page copy in showDrawingPage. The rules it
+// runs poll the clock, the keys and the mouse far fewer than kPollsPerIdleFrame
+// times, but every poll may still run a frame from inside a rule (notePoll), and a
+// closed window unwinds the loop from wherever that happens.
 LevelOutcome playLevel() {
     WhereScope where("playLevel");
     laser.clickArmed = false;
