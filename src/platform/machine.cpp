@@ -49,8 +49,13 @@ void hostWindowClosed() {
     machine.closed = true;
 }
 
+// The page is finished, so it is shown at once; the wait for the frame's slot comes
+// after it, and the input is taken in at the end of that wait, as late as the slot
+// allows. So the next page answers input no older than one frame, and the clock the
+// game reads after a frame is the slot's, as ever.
 void frameTick() {
     Host& h = host();
+    h.present(shownPage(), attributeColours());
     double now = h.elapsed();
     if (now < machine.nextFrame) {
         h.sleepUntil(machine.nextFrame);
@@ -61,7 +66,6 @@ void frameTick() {
                                                                 : machine.nextFrame + kFrameSeconds;
     machine.frames += 1;
     machine.pollsSinceFrame = 0;
-    h.present(shownPage(), attributeColours());
     h.pumpInput();
     if (machine.closed) throw WindowClosed{};
 }

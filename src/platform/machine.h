@@ -20,8 +20,8 @@ struct WindowClosed : std::exception {
 void resetMachine(Host& host);
 Host& host();
 
-// Waits for the next frame, shows the shown page and takes in input. Throws
-// WindowClosed once the window has been closed.
+// Shows the shown page at once, waits for the next frame and then takes in input.
+// Throws WindowClosed once the window has been closed.
 void frameTick();
 
 // Called by every service a loop may poll (keys, mouse, clock, note queue). A loop
