@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/input_events.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
@@ -23,6 +24,7 @@ struct MachineState {
     long long frames = 0;
     int pollsSinceFrame = 0;
     bool closed = false;
+    bool focusLost = false;
 };
 MachineState machine;
 
@@ -53,6 +55,16 @@ void hostWindowClosed() {
 // after it, and the input is taken in at the end of that wait, as late as the slot
 // allows. So the next page answers input no older than one frame, and the clock the
 // game reads after a frame is the slot's, as ever.
+void hostFocusLost() {
+    machine.focusLost = true;
+}
+
+bool takeFocusLoss() {
+    const bool lost = machine.focusLost;
+    machine.focusLost = false;
+    return lost;
+}
+
 void frameTick() {
     Host& h = host();
     h.present(shownPage(), attributeColours());

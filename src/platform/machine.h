@@ -29,6 +29,11 @@ void frameTick();
 // that nothing spins a core and the headless clock always moves on.
 void notePoll();
 
+// Whether the window lost the focus (or was minimised) since the last call; the
+// answer forgets it. Only the frame loop of play asks, and it forgets the losses
+// of the time it was not playing before it plays again.
+bool takeFocusLoss();
+
 // Sleeps on the host's clock until `untilElapsed`, letting frames pass meanwhile.
 void sleepFor(double seconds);
 

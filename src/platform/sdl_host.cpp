@@ -364,6 +364,11 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
                 hostMouseButtons(0);
             }
             releaseNextPump_ = 0;
+            hostFocusLost();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            hostFocusLost();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
