@@ -60,10 +60,6 @@ static_assert(SDL_SCANCODE_NONUSBACKSLASH == usb::NonUsBackslash &&
               SDL_SCANCODE_RSHIFT == usb::RightShift && SDL_SCANCODE_RALT == usb::RightAlt &&
               SDL_SCANCODE_RGUI == usb::RightGui);
 
-bool isEnterKey(SDL_Scancode code) {
-    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-}
-
 int buttonBit(Uint8 button) {
     if (button == SDL_BUTTON_LEFT) return 1;
     if (button == SDL_BUTTON_RIGHT) return 2;
@@ -181,8 +177,8 @@ class SdlHost final : public Host {
     // so that the game sees even the shortest click (a touchpad's tap).
     int pressedThisPump_ = 0;
     int releaseNextPump_ = 0;
-    // An Alt+Enter is the window's; its Enter key is kept from the game until released.
-    bool enterIsWindows_ = false;
+    // Alt+Enter and F11 are the window's, kept from the game.
+    WindowKeys windowKeys_;
 
     std::uint64_t startCounter_ = 0;
     double counterFrequency_ = 1;
@@ -384,15 +380,16 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
 void SdlHost::handleKey(const SDL_KeyboardEvent& key) {
     const bool down = key.type == SDL_KEYDOWN;
     const SDL_Scancode code = key.keysym.scancode;
-    if (isEnterKey(code)) {
-        if (down && key.repeat == 0) enterIsWindows_ = (key.keysym.mod & KMOD_ALT) != 0;
-        if (enterIsWindows_) {
-            if (down && key.repeat == 0) toggleFullScreen();
-            if (!down) enterIsWindows_ = false;
+    switch (windowKeys_.key(code, down, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
+        case WindowKeys::Use::ToggleFullScreen:
+            toggleFullScreen();
             return;
-        }
+        case WindowKeys::Use::Window:
+            return;
+        case WindowKeys::Use::Game:
+            hostKey(code, down, (key.keysym.mod & KMOD_NUM) != 0);
+            return;
     }
-    hostKey(code, down, (key.keysym.mod & KMOD_NUM) != 0);
 }
 
 void SdlHost::handleButton(const SDL_MouseButtonEvent& button) {
