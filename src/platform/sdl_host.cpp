@@ -157,6 +157,7 @@ class SdlHost final : public Host {
     void handleKey(const SDL_KeyboardEvent& key);
     void handleButton(const SDL_MouseButtonEvent& button);
     void pointerAt(int windowX, int windowY);
+    void askWherePointerIs();
 
     bool sdlStarted_ = false;
     SdlPtr<SDL_Window> window_;
@@ -172,6 +173,11 @@ class SdlHost final : public Host {
     // The window lost what it showed (exposed, restored) and needs all of it again.
     bool resendAll_ = true;
 
+    // Some systems say where the pointer is only once the mouse moves. So when the
+    // window may have come to lie under the pointer unannounced (opened, shown, entered,
+    // focused, resized), the system is asked where the pointer is, unless an event of
+    // the same pump has told.
+    bool askPointer_ = true;
     int buttons_ = 0;
     // Buttons pressed and released within one pump stay down until the next one,
     // so that the game sees even the shortest click (a touchpad's tap).
@@ -316,6 +322,7 @@ void SdlHost::pumpInput() {
     pressedThisPump_ = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    if (askPointer_) askWherePointerIs();
 }
 
 void SdlHost::handleEvent(const SDL_Event& event) {
@@ -352,6 +359,11 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             surfaceStale_ = true;
+            askPointer_ = true;
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            askPointer_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button let go of in another window would never come back up.
@@ -367,6 +379,9 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
             hostFocusLost();
             break;
         case SDL_WINDOWEVENT_SHOWN:
+            askPointer_ = true;
+            resendAll_ = true;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -419,6 +434,18 @@ void SdlHost::pointerAt(int windowX, int windowY) {
     if (picture.width <= 0 || picture.height <= 0) return;
     const ScreenPoint point = screenPointAt(picture, windowX, windowY);
     hostMouseMoved(point.x, point.y);
+    askPointer_ = false;
+}
+
+void SdlHost::askWherePointerIs() {
+    askPointer_ = false;
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0, windowW = 0, windowH = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(window_.get(), &windowX, &windowY);
+    SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+    if (const auto point =
+            pointerOverWindow(windowW, windowH, globalX - windowX, globalY - windowY))
+        hostMouseMoved(point->x, point->y);
 }
 
 }  // namespace
