@@ -375,7 +375,6 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
             hostFocusLost();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             hostFocusLost();
             break;
         case SDL_WINDOWEVENT_SHOWN:
