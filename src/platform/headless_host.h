@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/note_schedule.h"
+#include "platform/sound.h"
 
 namespace veldrox {
 
@@ -38,7 +39,8 @@ class HeadlessHost : public Host {
     double presentedAt() const { return presentedAt_; }
 
     // Notes logged since the last call of takeNotes, oldest first.
-    static constexpr int kNoteLogSize = 4096;
+    // Room for a full note queue twice over.
+    static constexpr int kNoteLogSize = 2 * kNoteQueueCapacity;
     template <typename Visit>
     void takeNotes(Visit visit) {
         takeNotesStartingBy(kNever, visit);
