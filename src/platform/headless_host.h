@@ -35,6 +35,8 @@ class HeadlessHost : public Host {
     const Page* presentedPage() const { return presented_; }
     const AttributeColours& presentedColours() const { return colours_; }
     long long presentCount() const { return presents_; }
+    // When the last page was shown, on the virtual clock.
+    double presentedAt() const { return presentedAt_; }
 
     // Notes logged since the last call of takeNotes, oldest first.
     // Room for a full note queue twice over.
@@ -66,6 +68,7 @@ class HeadlessHost : public Host {
     const Page* presented_ = nullptr;
     AttributeColours colours_{};
     long long presents_ = 0;
+    double presentedAt_ = 0;
     NoteSchedule schedule_;
     std::array<LoggedNote, kNoteLogSize> noteLog_{};
     long long noteWrite_ = 0;

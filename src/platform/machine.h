@@ -20,8 +20,8 @@ struct WindowClosed : std::exception {
 void resetMachine(Host& host);
 Host& host();
 
-// Waits for the next frame, shows the shown page and takes in input. Throws
-// WindowClosed once the window has been closed.
+// Shows the shown page at once, waits for the next frame and then takes in input.
+// Throws WindowClosed once the window has been closed.
 void frameTick();
 
 // A loop that polls this often without a frame gets one.
@@ -34,6 +34,11 @@ inline constexpr int kPollsPerIdleFrame = 400;
 // called it. So a loop that keeps polling without copying a page still gets frames,
 // nothing spins a core and the headless clock always moves on.
 void notePoll();
+
+// Whether the window lost the focus (or was minimised) since the last call; the
+// answer forgets it. Only the frame loop of play asks, and it forgets the losses
+// of the time it was not playing before it plays again.
+bool takeFocusLoss();
 
 // Sleeps on the host's clock until `untilElapsed`, letting frames pass meanwhile.
 void sleepFor(double seconds);

@@ -75,6 +75,22 @@ TEST(Scenario, ALaserAcrossAnEmptyStripBecomesAWall) {
     EXPECT_EQ(right, 517);
 }
 
+TEST(Scenario, AWindowThatLosesTheFocusPausesPlayAndOnlyPlay) {
+    const auto run = runScenarioFile("focus_lost.sim", seeded(7));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "- PAUSED -"));
+    EXPECT_TRUE(contains(run.output, "RETURN TO GAME"));
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 2u);
+    // Two seconds apart on the clock, and the bonus has not fallen.
+    EXPECT_NE(stateValue(states[0], "seconds"), stateValue(states[1], "seconds"));
+    EXPECT_EQ(stateValue(states[0], "bonus"), stateValue(states[1], "bonus"));
+    const auto balls = outputLines(run.output, "ball ");
+    ASSERT_EQ(balls.size(), 4u);
+    EXPECT_EQ(balls[0], balls[2]);
+    EXPECT_EQ(balls[1], balls[3]);
+}
+
 TEST(Scenario, AFilledLevelIsTalliedAndLeadsToTheNext) {
     const auto run = runScenarioFile("level_complete.sim", seeded(7));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
