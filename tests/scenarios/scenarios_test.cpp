@@ -8,13 +8,6 @@
 namespace veldrox {
 namespace {
 
-sim::Options seeded(double seed) {
-    sim::Options options;
-    options.seedGiven = true;
-    options.seed = seed;
-    return options;
-}
-
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }

@@ -20,6 +20,13 @@ std::string freshDirectory() {
 
 }  // namespace
 
+sim::Options seeded(double seed) {
+    sim::Options options;
+    options.seedGiven = true;
+    options.seed = seed;
+    return options;
+}
+
 ScenarioRun runScenarioLines(const std::vector<std::string>& lines, const sim::Options& options) {
     ScenarioRun run;
     run.directory = freshDirectory();

@@ -13,6 +13,8 @@ struct ScenarioRun {
     std::string directory;  // where the script ran; kept for inspecting files
 };
 
+// The options of a run with the random generator seeded with `seed`.
+sim::Options seeded(double seed);
 // Runs the script file tests/scenarios/NAME.
 ScenarioRun runScenarioFile(const std::string& name, const sim::Options& options = {});
 // Runs script lines given in the test.

@@ -348,7 +348,7 @@ class Simulation {
         return {
             {"frame", std::to_string(frameCount())},
             {"seconds", secondsText},
-            {"where", whereNow},
+            {"where", std::string(whereNow)},
             {"level", plain(game.level)},
             {"score", plain(game.score)},
             {"lives", plain(game.lives)},

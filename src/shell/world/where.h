@@ -13,7 +13,7 @@ class WhereScope {
     WhereScope& operator=(const WhereScope&) = delete;
 
   private:
-    const char* saved_;
+    std::string_view saved_;
 };
 
 }  // namespace veldrox

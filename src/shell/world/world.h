@@ -4,6 +4,8 @@
 // list of start values. The rules reach the state groups through the names below,
 // which are the World's members; state that one file alone uses is a member too,
 // named in that file.
+#include <string_view>
+
 #include "platform/screen.h"
 #include "shell/world/ball_state.h"
 #include "shell/world/flow_state.h"
@@ -52,8 +54,9 @@ struct World {
     DataFileState dataFile;
     DelayState delayState;
     Sprites sprites;
-    // The name of the loop that is running, for the simulator's reports.
-    const char* whereNow = "start";
+    // The name of the loop that is running, for the simulator's reports; compared by
+    // its text, as the same name may lie at two addresses.
+    std::string_view whereNow = "start";
     friend bool operator==(const World&, const World&) = default;
 };
 
@@ -87,6 +90,6 @@ inline TallyState& tally = world.tally;
 inline HighScoreTable& highScores = world.highScores;
 inline ControlKeys& controlKeys = world.controlKeys;
 inline Sprites& sprites = world.sprites;
-inline const char*& whereNow = world.whereNow;
+inline std::string_view& whereNow = world.whereNow;
 
 }  // namespace veldrox

@@ -14,13 +14,6 @@
 namespace veldrox {
 namespace {
 
-sim::Options seeded(double seed) {
-    sim::Options options;
-    options.seedGiven = true;
-    options.seed = seed;
-    return options;
-}
-
 TEST(World, AResetAfterAGameBringsEveryStateGroupBackToItsStart) {
     // A lost game with a high score entered, a custom game and a bonus level.
     for (const std::string script :
