@@ -47,6 +47,8 @@ constexpr int kMagnetPush = 3;
 constexpr int kMagnetImageSide = 11;
 constexpr int kMagnetImageDepth = 10;
 
+// The blocks and balls a move can meet at all, in slot order. Only these are tried
+// at each sub-step; the others fail the tests that do not depend on the sub-step.
 MoveCandidates& candidates = world.moveCandidates;
 
 int blockContact(int slot) {
