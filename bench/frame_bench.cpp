@@ -1,6 +1,7 @@
 // Whole frames on the headless host: an idle page, and a frame of play on level 1.
 #include <benchmark/benchmark.h>
 
+#include "balls/level_start.h"
 #include "platform/headless_host.h"
 #include "platform/input_events.h"
 #include "platform/screen.h"
@@ -35,7 +36,7 @@ void BM_FrameOfPlayLevelOne(benchmark::State& state) {
     startNewGame();
     newLevelReset();
     setUpLevel();
-    game.cheatFlags[2] = 1;  // unlimited lives, so the level never ends
+    game.cheatFlags[Cheat::UnlimitedLives] = true;  // unlimited lives, so the level never ends
     long long frame = 0;
     host.onFrame = [&] {
         ++frame;

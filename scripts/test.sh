@@ -7,7 +7,7 @@ bash scripts/setup.sh
 jobs="$(nproc)"
 echo "Checking the formatting"
 find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDROX_TESTS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDROX_TESTS=ON -DVELDROX_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELDROX_SANITIZE=ON -DVELDROX_TESTS=ON -DVELDROX_BENCH=OFF >/dev/null
