@@ -47,10 +47,6 @@ constexpr int kMagnetPush = 3;
 constexpr int kMagnetImageSide = 11;
 constexpr int kMagnetImageDepth = 10;
 
-// The blocks and balls a move can meet at all, in slot order. Only these are tried
-// at each sub-step; the others fail the tests that do not depend on the sub-step.
-MoveCandidates& candidates = world.moveCandidates;
-
 int blockContact(int slot) {
     return -(slot + 1);
 }
@@ -91,6 +87,14 @@ int meetBall(const Axis& a, int g, int j, int stopAt, int direction) {
 // The move one way along the axis, toward higher coordinates (D = +1, sub-steps
 // t = 0 ... speed) or lower ones (D = -1, t = 0, -1 ... speed), up to the first
 // contact. The ball's front is its edge that leads the move, its back the other.
+// The blocks and balls one move can meet.
+struct MoveCandidates {
+    std::array<i16, kBlockSlots> blockSlots;
+    std::array<i16, kBallSlots> ballSlots;
+    int blockCount;
+    int ballCount;
+};
+
 template <int D>
 int moveToward(const Axis& a, int g) {
     const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
@@ -110,7 +114,10 @@ int moveToward(const Axis& a, int g) {
     };
     // Where the mover stops before an edge facing it.
     const auto stopBefore = [&](int edge) { return D > 0 ? edge - len : edge + 1; };
-    MoveCandidates& c = candidates;
+    // The blocks and balls the move can meet at all, in slot order: only these are
+    // tried at each sub-step, the others fail the tests that do not depend on it.
+    // A working list of this move alone, filled before it is read.
+    MoveCandidates c;
     c.blockCount = 0;
     for (int s = 0; s < kBlockSlots; ++s) {
         c.blockSlots[c.blockCount] = static_cast<i16>(s);

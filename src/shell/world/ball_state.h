@@ -64,16 +64,6 @@ struct BallEngineState {
     friend bool operator==(const BallEngineState&, const BallEngineState&) = default;
 };
 
-// The ball engine's working lists (ball_motion.cpp alone uses them): the blocks and
-// balls a move can meet at all, in slot order.
-struct MoveCandidates {
-    std::array<i16, kBlockSlots> blockSlots{};
-    std::array<i16, kBallSlots> ballSlots{};
-    int blockCount = 0;
-    int ballCount = 0;
-    friend bool operator==(const MoveCandidates&, const MoveCandidates&) = default;
-};
-
 struct IsolationState {
     // The balls found isolated by the last count, read by the level-end tally.
     i16 isolatedCount = 0;

@@ -38,7 +38,6 @@ struct World {
     SpeedRange speedRange;
     SpecialKindState specialKinds;
     BallEngineState ballEngine;
-    MoveCandidates moveCandidates;
     IsolationState isolation;
     PopupTable popups;
     // The pages and the flow.
