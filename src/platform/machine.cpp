@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/end_signals.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
@@ -63,6 +64,8 @@ void frameTick() {
     machine.pollsSinceFrame = 0;
     h.present(shownPage(), attributeColours());
     h.pumpInput();
+    // A signal asking the program to end ends it as closing the window does.
+    if (endSignalCaught()) machine.closed = true;
     if (machine.closed) throw WindowClosed{};
 }
 
