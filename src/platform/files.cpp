@@ -107,6 +107,12 @@ int createTemporaryBeside(const std::string& path, std::string& temporary) {
     return -1;
 }
 
+// Sends what was written to the disk. A file system that has nothing to sync
+// (it says it cannot) has it there already.
+bool synced(int fd) {
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOSYS;
+}
+
 // The new file reaches the disk before it takes the old one's place, and the
 // rename reaches it after; a directory that cannot be synced has still renamed.
 void syncDirectory(const std::string& directory) {
@@ -186,7 +192,9 @@ bool deleteFile(const std::string& name) {
 
 std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
                                                   int maxLineLength) {
-    // Opening without waiting: a FIFO opened to read would otherwise wait for a writer.
+    // Nothing but a regular file is opened (opening a device may do things), and
+    // never so that it could wait: a FIFO put there meanwhile would wait for a writer.
+    if (fileKind(name) != FileKind::Regular) return std::nullopt;
     Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) return std::nullopt;
     struct stat st {};
@@ -215,10 +223,10 @@ bool writeLinesReplacing(const std::string& name, const std::vector<std::string>
     std::string temporary;
     Descriptor file(createTemporaryBeside(*target, temporary));
     if (!file.valid()) return false;
-    bool ok = true;
+    // The old file's permissions, where the file system keeps any.
     if (const auto old = statOf(*target); old && S_ISREG(old->st_mode))
-        ok = ::fchmod(file.get(), old->st_mode & 07777) == 0;
-    ok = ok && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+        ::fchmod(file.get(), old->st_mode & 07777);
+    bool ok = writeAll(file.get(), bytes) && synced(file.get());
     ok = file.close() && ok;
     ok = ok && ::rename(temporary.c_str(), target->c_str()) == 0;
     if (!ok) {
