@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/end_signals.h"
+#include "platform/input_events.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
@@ -24,6 +25,7 @@ struct MachineState {
     long long frames = 0;
     int pollsSinceFrame = 0;
     bool closed = false;
+    bool focusLost = false;
 };
 MachineState machine;
 
@@ -50,8 +52,23 @@ void hostWindowClosed() {
     machine.closed = true;
 }
 
+// The page is finished, so it is shown at once; the wait for the frame's slot comes
+// after it, and the input is taken in at the end of that wait, as late as the slot
+// allows. So the next page answers input no older than one frame, and the clock the
+// game reads after a frame is the slot's, as ever.
+void hostFocusLost() {
+    machine.focusLost = true;
+}
+
+bool takeFocusLoss() {
+    const bool lost = machine.focusLost;
+    machine.focusLost = false;
+    return lost;
+}
+
 void frameTick() {
     Host& h = host();
+    h.present(shownPage(), attributeColours());
     double now = h.elapsed();
     if (now < machine.nextFrame) {
         h.sleepUntil(machine.nextFrame);
@@ -62,7 +79,6 @@ void frameTick() {
                                                                 : machine.nextFrame + kFrameSeconds;
     machine.frames += 1;
     machine.pollsSinceFrame = 0;
-    h.present(shownPage(), attributeColours());
     h.pumpInput();
     // A signal asking the program to end ends it as closing the window does.
     if (endSignalCaught()) machine.closed = true;

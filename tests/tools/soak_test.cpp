@@ -37,7 +37,7 @@ const std::array<const char*, 8> kNamedKeys = {"F2", "F5",        "SPACE", "ENTE
 
 // A random script of about `frames` frames of play: the pointer anywhere (off the
 // screen too), both buttons, Esc now and then, F2, F5, Space, letters, the typed
-// codes and the cheat keys, with a `state` every so often.
+// codes and the cheat keys, a lost focus now and then, with a `state` every so often.
 std::vector<std::string> randomScript(std::mt19937& random, long long frames) {
     std::vector<std::string> script;
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -65,6 +65,8 @@ std::vector<std::string> randomScript(std::mt19937& random, long long frames) {
             line = std::string("key ") + static_cast<char>((below(2) ? 'a' : 'A') + below(26));
         } else if (pick < 70) {
             line = std::string("key ") + kCheatKeys[below(kCheatKeys.size())];
+        } else if (pick < 71) {
+            line = "focus-lost";
         } else if (pick < 74) {
             std::string code = kCodes[below(kCodes.size())];
             if (below(2))
