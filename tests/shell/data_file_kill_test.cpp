@@ -1,5 +1,6 @@
 // Copies of the program killed while they save, one at a time and two at once:
-// the data file is always exactly one whole table, the old or the new.
+// the data file is always exactly one whole table, the old or the new; and two
+// copies saving at once both succeed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -160,6 +162,38 @@ TEST_F(DataFileKills, TwoCopiesSavingAtOnceAndKilledLeaveOneWholeTable) {
         "%d kills of two copies saving at once; file read as the old table %d times, "
         "the new %d times; %d new files left by killed saves\n",
         2 * kDoubleRounds, seenA_, seenB_, leftovers_);
+}
+
+TEST_F(DataFileKills, TwoCopiesSavingAtOnceNeverSayTheFileCannotBeWritten) {
+    constexpr int kSaves = 200;
+    std::vector<int> copies;
+    for (const char* said : {"first.err", "second.err"}) {
+        copies.push_back(startChild([this, said] {
+            // What the copy says on stderr goes to a file of its own.
+            if (std::freopen(said, "w", stderr) == nullptr) ::_exit(2);
+            for (int i = 0; i < kSaves; ++i) {
+                highScores = i % 2 == 0 ? tableB_ : tableA_;
+                saveDataFile();
+            }
+            std::fflush(stderr);
+            ::_exit(0);
+        }));
+    }
+    for (const int pid : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (const char* said : {"first.err", "second.err"}) {
+        std::ifstream file(said);
+        const std::string text{std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text, "") << said;
+        fs::remove(said);
+    }
+    expectOneWholeTable("after both");
+    EXPECT_EQ(fs::directory_iterator(".")->path().filename(), kDataFileName);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 }  // namespace
