@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev)
 if [ "${1:-}" != "game" ]; then
-  packages+=(clang-format libgtest-dev libbenchmark-dev)
+  packages+=(clang-format libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
