@@ -17,6 +17,8 @@ void hostMouseMoved(int x, int y);
 void hostMouseButtons(int buttons);
 // The window was closed; the next frame unwinds the program.
 void hostWindowClosed();
+// The player left the game's window (or the page was hidden).
+void hostFocusLost();
 
 // PC scan codes the game's keys use.
 namespace scan {

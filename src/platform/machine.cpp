@@ -23,6 +23,7 @@ struct MachineState {
     long long frames = 0;
     int pollsSinceFrame = 0;
     bool closed = false;
+    bool focusLost = false;
 };
 MachineState machine;
 
@@ -47,6 +48,10 @@ Host& host() {
 
 void hostWindowClosed() {
     machine.closed = true;
+}
+
+void hostFocusLost() {
+    machine.focusLost = true;
 }
 
 void frameTick() {
