@@ -20,7 +20,7 @@ AudioFeed::AudioFeed(int sampleRate, double lead, double margin, double longestG
 AudioFeed::Batch AudioFeed::next(std::int64_t outputFrame) {
     const std::int64_t earliest = outputFrame + margin_;
     Batch batch;
-    if (next_ < 0) {
+    if (next_ < 0 || next_ > outputFrame + lead_) {
         next_ = earliest;
     } else if (next_ < earliest) {
         batch.skip = std::min(earliest - next_, longestGap_);

@@ -14,7 +14,8 @@ class AudioFeed {
     // Times in seconds. Batches keep `lead` of sound ahead of the output and never
     // start less than `margin` ahead of it (a batch takes a moment to get there).
     // Of a stall longer than `longestGap` only that much is let go by; the notes
-    // sounding then are held for the rest.
+    // sounding then are held for the rest. An output whose clock went back (one
+    // that was stopped and started again) gets a fresh start.
     AudioFeed(int sampleRate, double lead, double margin, double longestGap);
 
     struct Batch {

@@ -62,6 +62,16 @@ TEST(AudioFeed, AStallLetsTheSoundOfItsTimeGoBy) {
     }
 }
 
+TEST(AudioFeed, AnOutputWhoseClockWentBackStartsAfresh) {
+    AudioFeed feed = makeFeed();
+    ASSERT_EQ(feed.next(1000), (Batch{0, 1010, 40}));
+    ASSERT_EQ(feed.next(1020), (Batch{0, 1050, 20}));
+    // Still within the lead of what was made: nothing is made twice.
+    EXPECT_EQ(feed.next(1020), (Batch{0, 1070, 0}));
+    EXPECT_EQ(feed.next(200), (Batch{0, 210, 40}));
+    EXPECT_EQ(feed.next(0), (Batch{0, 10, 40}));
+}
+
 TEST(AudioFeed, TheSampleRateSetsTheLengths) {
     AudioFeed feed(48000, 0.05, 0.01, 1.0);
     EXPECT_EQ(feed.next(0), (Batch{0, 480, 1920}));
