@@ -1,12 +1,12 @@
 #include "shell/data_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/decimal.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/game_state.h"
@@ -166,7 +166,7 @@ double numericValue(std::string_view text) {
         const std::string plain = (number.whole.empty() ? "0" : number.whole) + "." +
                                   (number.fraction.empty() ? "0" : number.fraction) + "e" +
                                   std::to_string(number.exponent);
-        std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        readDecimal(plain.data(), plain.data() + plain.size(), value);
         value = std::min(value, kLargestValue);
     }
     if (value == 0) return 0;
