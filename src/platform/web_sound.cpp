@@ -42,13 +42,19 @@ void WebSound::outputReady(int sampleRate) {
     if (sampleRate > 0) outputRate_ = sampleRate;
 }
 
-// The speaker takes over once the output is there and the notes timed in silence
-// have ended, so that a tune never plays over the silent end of another.
+// The speaker takes over once the output is there, with what is left of the notes
+// timed in silence: a tune that began before the first click is heard from where
+// it has got to.
 bool WebSound::takeUpSpeaker(double now) {
     if (speaker_) return true;
-    if (outputRate_ == 0 || silence_.pending(now) > 0) return false;
+    if (outputRate_ == 0) return false;
     speaker_ = std::make_unique<Speaker>(outputRate_);
     feed_ = std::make_unique<AudioFeed>(outputRate_, kLead, kMargin, kLongestGap);
+    for (int i = 0; i < silence_.size(); ++i) {
+        const Note left = noteLeftAt(silence_.at(i), now);
+        if (left.seconds > 0) speaker_->queue(left);
+    }
+    silence_ = NoteSchedule{};
     return true;
 }
 
