@@ -6,6 +6,10 @@ mergeInto(LibraryManager.library, {
   $veldrox: {
     // Ends the wait the game is in, if it is in one.
     wake: null,
+    // The display's frames as the browser's animation frames show them: when the
+    // last one began and how far apart they come (ms).
+    frameAt: 0,
+    frameInterval: 1000 / 60,
     canvas: null,
     context: null,
     image: null,
@@ -93,11 +97,30 @@ mergeInto(LibraryManager.library, {
       };
       veldrox.wake = wake;
       if (untilFrame && !document.hidden) {
-        requestAnimationFrame(wake);
+        requestAnimationFrame(function(frameAt) {
+          var gap = frameAt - veldrox.frameAt;
+          if (gap > 4 && gap < 40) veldrox.frameInterval += (gap - veldrox.frameInterval) / 8;
+          veldrox.frameAt = frameAt;
+          wake();
+        });
       } else {
-        setTimeout(wake, milliseconds);
+        setTimeout(wake, Math.ceil(milliseconds));
       }
     });
+  },
+
+  // When the display's next frame is due (ms on the page's clock), and half the time
+  // between two of them.
+  veldrox_next_display_frame__deps: ['$veldrox'],
+  veldrox_next_display_frame: function() {
+    var now = performance.now();
+    var interval = veldrox.frameInterval;
+    var passed = Math.max(0, now - veldrox.frameAt);
+    return veldrox.frameAt + (Math.floor(passed / interval) + 1) * interval;
+  },
+  veldrox_half_display_frame__deps: ['$veldrox'],
+  veldrox_half_display_frame: function() {
+    return veldrox.frameInterval / 2;
   },
 
   // Seconds since local midnight.

@@ -21,6 +21,8 @@ extern "C" {
 // web/host_library.js
 void veldrox_install_page();
 void veldrox_wait(double milliseconds, int untilFrame);
+double veldrox_next_display_frame();
+double veldrox_half_display_frame();
 double veldrox_time_of_day();
 void veldrox_stage_rect(int* rect);
 void veldrox_place_canvas(int x, int y, int width, int height);
@@ -33,11 +35,6 @@ int veldrox_store_file(const char* name);
 
 namespace veldrox {
 namespace {
-
-// A wait longer than this waits for the browser's next frame (a display refresh),
-// and a shorter one, or the rest of one after a frame came early, for a timer: so
-// pictures are shown as the display refreshes, and short waits stay short.
-constexpr double kFrameWaitAbove = 0.004;
 
 // The canvas's pixels as bytes R, G, B, A: 0xAABBGGRR as little-endian words.
 PixelColours canvasColours(const AttributeColours& colours) {
@@ -187,10 +184,24 @@ WebHost::~WebHost() {
 
 // ---- Clock
 
+// Waits that end well before the display's next frame (the game's short delays) run
+// on a timer. Longer ones wait for the display's frames and end at the frame nearest
+// to t, which may come up to half a frame before it: so the game's frames, due every
+// sixtieth of a second by its own clock, each get a display frame of their own,
+// drawn as the display refreshes, even where the two clocks are out of step.
 void WebHost::sleepUntil(double t) {
-    for (double left = t - elapsed(); left > 0 && !closing_; left = t - elapsed()) {
+    const double tMilliseconds = startMilliseconds_ + t * 1000.0;
+    while (!closing_) {
+        const double now = emscripten_get_now();
         sound_.feed(elapsed());
-        veldrox_wait(left * 1000.0, left > kFrameWaitAbove ? 1 : 0);
+        if (now >= tMilliseconds) break;
+        const double half = veldrox_half_display_frame();
+        if (hidden_ || tMilliseconds <= veldrox_next_display_frame() - half) {
+            veldrox_wait(tMilliseconds - now, 0);
+            continue;
+        }
+        veldrox_wait(tMilliseconds - now, 1);
+        if (emscripten_get_now() >= tMilliseconds - half) break;
     }
     sound_.feed(elapsed());
 }

@@ -104,13 +104,16 @@ export function pageInstruments(glyphs) {
   // The page as 640 x 350 RGB pixels. The canvas is more than twice as large as the
   // page each way, so the canvas pixel at the centre of a page pixel lies wholly
   // within it and has its colour exactly.
-  seen.readPage = () => {
+  // Only the page's rows from `first` up to `end` are read; the rest stays black.
+  seen.readPage = (first = 0, end = 350) => {
     const canvas = document.getElementById('screen');
     const { width, height } = canvas;
-    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const top = Math.floor(((first + 0.5) * height) / 350);
+    const bottom = Math.floor(((end - 0.5) * height) / 350) + 1;
+    const data = canvas.getContext('2d').getImageData(0, top, width, bottom - top).data;
     const page = new Uint8Array(640 * 350 * 3);
-    for (let y = 0; y < 350; ++y) {
-      const row = Math.floor(((y + 0.5) * height) / 350);
+    for (let y = first; y < end; ++y) {
+      const row = Math.floor(((y + 0.5) * height) / 350) - top;
       for (let x = 0; x < 640; ++x) {
         const from = (row * width + Math.floor(((x + 0.5) * width) / 640)) * 4;
         page.set(data.subarray(from, from + 3), (y * 640 + x) * 3);
@@ -130,8 +133,9 @@ export function pageInstruments(glyphs) {
   // The 25 text rows as the game's font shows them: a cell whose pixels are a glyph's
   // in any colour over black reads as that character ('?' when it is no printable
   // ASCII), a cell that is none as '#'. Also the colour of each cell's ink.
-  seen.readText = () => {
-    const page = seen.readPage();
+  // Only the text rows from `first` up to `end` are read; the others come out blank.
+  seen.readText = (first = 0, end = 25) => {
+    const page = seen.readPage(first * 14, end * 14);
     const lines = [];
     const inks = [];
     for (let row = 0; row < 25; ++row) {
