@@ -47,6 +47,10 @@ async function clickAt(x, y, button = 'left') {
   await page.mouse.down({ button });
   await sleep(60);
   await page.mouse.up({ button });
+  // The game's pointer goes where it hides no text.
+  await sleep(60);
+  const aside = await pagePoint(page, 630, 345);
+  await page.mouse.move(aside.x, aside.y);
 }
 
 async function typeKeys(keys) {
@@ -187,6 +191,31 @@ test('a lost game with a high score keeps the name through a reload', async (t) 
   const text = await waitForText(page, withName, 'the name in the table after a reload');
   t.diagnostic(text.lines[20]);
   await page.screenshot({ path: join(shots, 'menu-after-reload.png') });
+});
+
+// The sound setting as the browser keeps it: line 11 of the data file.
+const storedSound = async () =>
+  (await page.evaluate(() => localStorage.getItem('VELDROX.DAT'))).split('\r\n')[10].trim();
+
+test('leaving the page saves the settings, as closing the window does', async () => {
+  // The sound setting is saved only when the program ends: here, when the page goes.
+  await clickAt(40, 8 * 14 + 7);
+  await waitForText(page, (lines) => lines[8].includes('SOUND: OFF'), 'the sound turned off');
+  assert.equal(await storedSound(), '1');
+  await page.reload();
+  await waitForText(page, (lines) => menuShown(lines) && lines[8].includes('SOUND: OFF'),
+                    'the sound still off after a reload');
+  assert.equal(await storedSound(), '0');
+});
+
+test('EXIT saves and starts the program again', async () => {
+  await clickAt(40, 8 * 14 + 7);
+  await waitForText(page, (lines) => lines[8].includes('SOUND: ON'), 'the sound turned on');
+  await clickAt(24, 24 * 14 + 7);
+  await waitForText(page, (lines) => !menuShown(lines), 'the program ending');
+  await waitForText(page, (lines) => menuShown(lines) && lines[8].includes('SOUND: ON'),
+                    'the main menu again');
+  assert.equal(await storedSound(), '1');
 });
 
 test('Alt+Enter and F11 turn full screen on and off', async () => {
