@@ -57,7 +57,10 @@ console.log(`opening the page to the main menu: ${startUps.map(Math.round).join(
 
 // The CPU time so far of the browser's processes (all of them: browser, renderer,
 // GPU, audio and network services), in seconds.
+// Also by kind of process (browser, renderer, gpu-process, utility ...).
+const cpuByKind = new Map();
 function browserCpuSeconds() {
+  cpuByKind.clear();
   const ticks = 100;
   const root = browser.process().pid;
   const parents = new Map();
@@ -76,7 +79,20 @@ function browserCpuSeconds() {
     return false;
   };
   let total = 0;
-  for (const [pid, { cpu }] of parents) if (inTree(pid)) total += cpu;
+  for (const [pid, { cpu }] of parents) {
+    if (!inTree(pid)) continue;
+    total += cpu;
+    let kind = 'browser';
+    try {
+      const line = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const type = line.match(/--type=([a-z-]+)/);
+      const service = line.match(/--utility-sub-type=([A-Za-z.]+)/);
+      if (type) kind = type[1] + (service ? ` ${service[1].split('.')[0]}` : '');
+    } catch {
+      // gone meanwhile
+    }
+    cpuByKind.set(kind, (cpuByKind.get(kind) ?? 0) + cpu / ticks);
+  }
   return total / ticks;
 }
 
@@ -92,6 +108,7 @@ await page.mouse.move(2, 2);
 await sleep(1000);
 const seconds = 10;
 const cpuBefore = browserCpuSeconds();
+const kindsBefore = new Map(cpuByKind);
 const frames = await page.evaluate((s) => new Promise((done) => {
   const seen = window.__veldroxTest;
   const drawsAtStart = seen.drawn.length;
@@ -115,5 +132,7 @@ const frames = await page.evaluate((s) => new Promise((done) => {
 const cpu = browserCpuSeconds() - cpuBefore;
 console.log(`level 1 for ${seconds} s: ${frames.display.toFixed(1)} display frames/s, ${frames.shown.toFixed(1)} of them with a new picture/s, longest gap ${frames.longestGap.toFixed(1)} ms`);
 console.log(`CPU of the browser's processes: ${cpu.toFixed(2)} s in ${seconds} s (${((100 * cpu) / seconds).toFixed(1)} % of one core)`);
+const byKind = [...cpuByKind].map(([kind, t]) => `${kind} ${(t - (kindsBefore.get(kind) ?? 0)).toFixed(2)} s`);
+console.log(`  by process: ${byKind.join(', ')}`);
 await browser.close();
 server.close();
