@@ -34,6 +34,20 @@ void BM_UnforcedEffectWithTheQueueFull(benchmark::State& state) {
 }
 BENCHMARK(BM_UnforcedEffectWithTheQueueFull);
 
+// A forced effect finding minutes of sound still waiting, which it drops rather
+// than wait for room: the queue is counted and nothing more is done.
+void BM_ForcedEffectWithTheQueueNearlyFull(benchmark::State& state) {
+    HeadlessHost host;
+    resetProgram(host);
+    playTune("mb");
+    for (int i = 0; i < kNoteQueueCapacity - kLongestEffectNotes + 1; ++i) tone(440, 1e7);
+    const long long before = allocationCount();
+    for (auto _ : state) playEffect(12, 1);
+    countAllocations(state, before);
+    state.counters["queued"] = queuedNotes();
+}
+BENCHMARK(BM_ForcedEffectWithTheQueueNearlyFull);
+
 // The growing laser's crackle, once a frame: it tops the queue up whenever it has
 // all but run dry, and sends only the prefix otherwise. The frames between the
 // calls are not timed.

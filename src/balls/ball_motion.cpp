@@ -234,17 +234,18 @@ void limitSpeed(int g, const BallTurn& turn) {
     balls.dy[g] = towardLimit(balls.dy[g], m * speedRange.maxDy);
 }
 
-// Below the minimum a ball speeds up by one per frame; 0 becomes +1.
-i16 towardMinimum(i16 speed, int minimum) {
-    if (std::abs(speed) >= minimum) return speed;
+// Below the minimum a ball speeds up by one per frame; 0 becomes +1, except the
+// 0 of a Homing ball's lunge, which keeps it in line with the laser.
+i16 towardMinimum(i16 speed, int minimum, bool lunged) {
+    if (std::abs(speed) >= minimum || (lunged && speed == 0)) return speed;
     return static_cast<i16>(speed < 0 ? speed - 1 : speed + 1);
 }
 
 void keepMinimumSpeed(int g, const BallTurn& turn) {
     const int kind = balls.kind[g];
     if (turn.magnetAxis != 0 || kind == Bug || kind == Nuke || kind == Swarm) return;
-    balls.dx[g] = towardMinimum(balls.dx[g], speedRange.minDx);
-    balls.dy[g] = towardMinimum(balls.dy[g], speedRange.minDy);
+    balls.dx[g] = towardMinimum(balls.dx[g], speedRange.minDx, turn.lunged);
+    balls.dy[g] = towardMinimum(balls.dy[g], speedRange.minDy, turn.lunged);
 }
 
 // The part of a turn that a paused ball skips.

@@ -13,6 +13,9 @@ struct BallTurn {
     int contactY = 0;
     // 0, or the magnet state (1 or 2) whose field pushed the ball this frame.
     int magnetAxis = 0;
+    // A Homing ball lunged at the laser this frame: a 0 it got in line with the
+    // laser stays 0, so that it moves straight at it.
+    bool lunged = false;
 };
 
 // What the engine keeps between frames besides the shared tables.

@@ -325,10 +325,11 @@ void teleportAfterContact(int g, const BallTurn& turn) {
     if (turn.contactX != 0 || turn.contactY != 0) placeBall(g);
 }
 
-void steerHoming(int g, const BallTurn& turn) {
+void steerHoming(int g, BallTurn& turn) {
     if (turn.magnetAxis != 0 || !isKind(g, Homing)) return;
     const SpeedRange& range = speedRange;
     if (laser.laserOn == 1) {
+        turn.lunged = true;
         const int x = balls.x[g], y = balls.y[g];
         const int left = blocks.left[kLaserSlot], top = blocks.top[kLaserSlot];
         const int right = blocks.right[kLaserSlot], bottom = blocks.bottom[kLaserSlot];

@@ -39,7 +39,7 @@ void steerBug(int g);
 // A Teleporting ball that met anything is sent elsewhere.
 void teleportAfterContact(int g, const BallTurn& turn);
 // A Homing ball lunges at the growing laser and lurks slowly while there is none.
-void steerHoming(int g, const BallTurn& turn);
+void steerHoming(int g, BallTurn& turn);
 // A Nuke falls one pixel per frame faster every frame.
 void pullNukeDown(int g);
 // A Bloated ball splits on meeting a Bloated ball or the laser; also while paused.

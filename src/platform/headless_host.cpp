@@ -12,6 +12,7 @@ void HeadlessHost::present(const Page& page, const AttributeColours& colours) {
     presented_ = &page;
     colours_ = colours;
     presents_ += 1;
+    presentedAt_ = now_;
 }
 
 void HeadlessHost::pumpInput() {

@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/note_schedule.h"
+#include "platform/sound.h"
 
 namespace veldrox {
 
@@ -34,9 +35,12 @@ class HeadlessHost : public Host {
     const Page* presentedPage() const { return presented_; }
     const AttributeColours& presentedColours() const { return colours_; }
     long long presentCount() const { return presents_; }
+    // When the last page was shown, on the virtual clock.
+    double presentedAt() const { return presentedAt_; }
 
     // Notes logged since the last call of takeNotes, oldest first.
-    static constexpr int kNoteLogSize = 4096;
+    // Room for a full note queue twice over.
+    static constexpr int kNoteLogSize = 2 * kNoteQueueCapacity;
     template <typename Visit>
     void takeNotes(Visit visit) {
         takeNotesStartingBy(kNever, visit);
@@ -64,6 +68,7 @@ class HeadlessHost : public Host {
     const Page* presented_ = nullptr;
     AttributeColours colours_{};
     long long presents_ = 0;
+    double presentedAt_ = 0;
     NoteSchedule schedule_;
     std::array<LoggedNote, kNoteLogSize> noteLog_{};
     long long noteWrite_ = 0;

@@ -17,7 +17,7 @@ void hostMouseMoved(int x, int y);
 void hostMouseButtons(int buttons);
 // The window was closed; the next frame unwinds the program.
 void hostWindowClosed();
-// The player left the game's window (or the page was hidden).
+// The window lost the focus or was minimised; play opens its pause screen.
 void hostFocusLost();
 
 // PC scan codes the game's keys use.

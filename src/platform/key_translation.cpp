@@ -116,6 +116,17 @@ void hostKey(int usage, bool down, bool numLock) {
     }
 }
 
+WindowKeys::Use WindowKeys::key(int usage, bool down, bool repeat, bool altHeld) {
+    const bool press = down && !repeat;
+    if (usage == usb::F11) return press ? Use::ToggleFullScreen : Use::Window;
+    if (usage != usb::Enter && usage != usb::KeypadEnter) return Use::Game;
+    // Whether an Enter is the window's is settled when it goes down.
+    if (press) enterIsWindows_ = altHeld;
+    if (!enterIsWindows_) return Use::Game;
+    if (!down) enterIsWindows_ = false;
+    return press ? Use::ToggleFullScreen : Use::Window;
+}
+
 int typedCharacterCode(char32_t c) {
     if (c == U'\u03B2') c = U'\u00DF';
     if (c == U'\u03BC') c = U'\u00B5';

@@ -40,6 +40,19 @@ std::uint8_t pcScanCode(int usage);
 // from the text the keys type, through hostTypeText.
 void hostKey(int usage, bool down, bool numLock);
 
+// The keys the window keeps for itself: Alt+Enter (either Enter key) and F11 toggle
+// full screen. Such a key stays the window's until it is released, so the game sees
+// neither its press, nor its repeats, nor its release.
+class WindowKeys {
+  public:
+    enum class Use { Game, Window, ToggleFullScreen };
+    // A key going down (repeat: held down) or up, with an Alt key held or not.
+    Use key(int usage, bool down, bool repeat, bool altHeld);
+
+  private:
+    bool enterIsWindows_ = false;
+};
+
 // The code page 437 code of a typed character, or -1 when the code page has none.
 // Some keyboards type a look-alike of a letter the code page has: Greek beta for the
 // sharp s, Greek mu for the micro sign, the ohm sign for omega.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/input_events.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
@@ -50,12 +51,23 @@ void hostWindowClosed() {
     machine.closed = true;
 }
 
+// The page is finished, so it is shown at once; the wait for the frame's slot comes
+// after it, and the input is taken in at the end of that wait, as late as the slot
+// allows. So the next page answers input no older than one frame, and the clock the
+// game reads after a frame is the slot's, as ever.
 void hostFocusLost() {
     machine.focusLost = true;
 }
 
+bool takeFocusLoss() {
+    const bool lost = machine.focusLost;
+    machine.focusLost = false;
+    return lost;
+}
+
 void frameTick() {
     Host& h = host();
+    h.present(shownPage(), attributeColours());
     double now = h.elapsed();
     if (now < machine.nextFrame) {
         h.sleepUntil(machine.nextFrame);
@@ -66,7 +78,6 @@ void frameTick() {
                                                                 : machine.nextFrame + kFrameSeconds;
     machine.frames += 1;
     machine.pollsSinceFrame = 0;
-    h.present(shownPage(), attributeColours());
     h.pumpInput();
     if (machine.closed) throw WindowClosed{};
 }

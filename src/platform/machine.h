@@ -20,14 +20,19 @@ struct WindowClosed : std::exception {
 void resetMachine(Host& host);
 Host& host();
 
-// Waits for the next frame, shows the shown page and takes in input. Throws
-// WindowClosed once the window has been closed.
+// Shows the shown page at once, waits for the next frame and then takes in input.
+// Throws WindowClosed once the window has been closed.
 void frameTick();
 
 // Called by every service a loop may poll (keys, mouse, clock, note queue). A loop
 // that keeps polling without copying a page gets a frame every so many polls, so
 // that nothing spins a core and the headless clock always moves on.
 void notePoll();
+
+// Whether the window lost the focus (or was minimised) since the last call; the
+// answer forgets it. Only the frame loop of play asks, and it forgets the losses
+// of the time it was not playing before it plays again.
+bool takeFocusLoss();
 
 // Sleeps on the host's clock until `untilElapsed`, letting frames pass meanwhile.
 void sleepFor(double seconds);

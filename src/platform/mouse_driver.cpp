@@ -13,6 +13,7 @@ struct MouseState {
     int x = kScreenWidth / 2;
     int y = kScreenHeight / 2;
     int buttons = 0;
+    int presses = 0;
 };
 MouseState mouse;
 
@@ -27,6 +28,8 @@ void hostMouseMoved(int x, int y) {
     mouse.y = std::clamp(y, 0, kScreenHeight - 1);
 }
 void hostMouseButtons(int buttons) {
+    const int pressed = buttons & 3 & ~mouse.buttons;
+    if (pressed != 0) ++mouse.presses;
     mouse.buttons = buttons & 3;
 }
 
@@ -46,6 +49,9 @@ int mouseDriverY() {
 int mouseDriverButtons() {
     notePoll();
     return mouse.buttons;
+}
+int mouseDriverPresses() {
+    return mouse.presses;
 }
 
 }  // namespace veldrox

@@ -7,6 +7,9 @@ void mouseDriverReset();
 int mouseDriverX();
 int mouseDriverY();
 int mouseDriverButtons();
+// How many times a button has gone down since the program started: two readings
+// that agree while a button is held mean it has been held through both.
+int mouseDriverPresses();
 
 void resetMouseDriver();
 

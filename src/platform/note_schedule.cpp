@@ -22,15 +22,22 @@ double NoteSchedule::queue(const Note& note, double now) {
 }
 
 // Each note starts no earlier than the one before it ends, so the ends only grow:
-// the pending notes are the newest ones, counted back from the last.
+// the pending notes are the newest ones, found by halving the remembered range.
 int NoteSchedule::pending(double now) const {
-    int waiting = 0;
-    while (waiting < count_ && at(count_ - 1 - waiting).end > now) ++waiting;
-    return waiting;
+    int low = 0, high = count_;  // the first pending note lies in [low, high]
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (at(middle).end > now) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return count_ - low;
 }
 
 // Finished notes give way first. Should the ring ever be full of unfinished notes
-// (the sound queue keeps far fewer), the oldest goes all the same and is no longer
+// (the sound queue waits before it holds more), the oldest goes all the same and is no longer
 // counted.
 void NoteSchedule::makeRoom(double now) {
     if (count_ < kCapacity) return;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/host.h"
+#include "platform/sound.h"
 
 namespace veldrox {
 
@@ -20,7 +21,7 @@ Note noteLeftAt(const ScheduledNote& scheduled, double now);
 
 class NoteSchedule {
   public:
-    static constexpr int kCapacity = 256;
+    static constexpr int kCapacity = kNoteQueueCapacity;
 
     // Starts `note` at `now` or when the last queued note ends, whichever is later;
     // returns that start.

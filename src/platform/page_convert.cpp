@@ -81,6 +81,11 @@ ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY) {
             pagePixelAt(outputY - area.y, area.height, kScreenHeight)};
 }
 
+std::optional<ScreenPoint> pointerOverWindow(int windowWidth, int windowHeight, int x, int y) {
+    if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) return std::nullopt;
+    return screenPointAt(pictureArea(windowWidth, windowHeight), x, y);
+}
+
 PixelColours argbColours(const AttributeColours& colours) {
     PixelColours argb{};
     for (int i = 0; i < 16; ++i) {

@@ -3,6 +3,7 @@
 // picture's size in the window, with only the rows that changed done again.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/host.h"
@@ -26,6 +27,10 @@ struct ScreenPoint {
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY);
+
+// The screen pixel under the system's pointer when it lies over a window of that size
+// (x and y from the window's top left corner); nothing when it lies outside the window.
+std::optional<ScreenPoint> pointerOverWindow(int windowWidth, int windowHeight, int x, int y);
 
 // The colours as opaque 0xAARRGGBB pixels.
 PixelColours argbColours(const AttributeColours& colours);

@@ -60,10 +60,6 @@ static_assert(SDL_SCANCODE_NONUSBACKSLASH == usb::NonUsBackslash &&
               SDL_SCANCODE_RSHIFT == usb::RightShift && SDL_SCANCODE_RALT == usb::RightAlt &&
               SDL_SCANCODE_RGUI == usb::RightGui);
 
-bool isEnterKey(SDL_Scancode code) {
-    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-}
-
 int buttonBit(Uint8 button) {
     if (button == SDL_BUTTON_LEFT) return 1;
     if (button == SDL_BUTTON_RIGHT) return 2;
@@ -161,6 +157,7 @@ class SdlHost final : public Host {
     void handleKey(const SDL_KeyboardEvent& key);
     void handleButton(const SDL_MouseButtonEvent& button);
     void pointerAt(int windowX, int windowY);
+    void askWherePointerIs();
 
     bool sdlStarted_ = false;
     SdlPtr<SDL_Window> window_;
@@ -176,13 +173,18 @@ class SdlHost final : public Host {
     // The window lost what it showed (exposed, restored) and needs all of it again.
     bool resendAll_ = true;
 
+    // Some systems say where the pointer is only once the mouse moves. So when the
+    // window may have come to lie under the pointer unannounced (opened, shown, entered,
+    // focused, resized), the system is asked where the pointer is, unless an event of
+    // the same pump has told.
+    bool askPointer_ = true;
     int buttons_ = 0;
     // Buttons pressed and released within one pump stay down until the next one,
     // so that the game sees even the shortest click (a touchpad's tap).
     int pressedThisPump_ = 0;
     int releaseNextPump_ = 0;
-    // An Alt+Enter is the window's; its Enter key is kept from the game until released.
-    bool enterIsWindows_ = false;
+    // Alt+Enter and F11 are the window's, kept from the game.
+    WindowKeys windowKeys_;
 
     std::uint64_t startCounter_ = 0;
     double counterFrequency_ = 1;
@@ -320,6 +322,7 @@ void SdlHost::pumpInput() {
     pressedThisPump_ = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    if (askPointer_) askWherePointerIs();
 }
 
 void SdlHost::handleEvent(const SDL_Event& event) {
@@ -356,6 +359,11 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             surfaceStale_ = true;
+            askPointer_ = true;
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            askPointer_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button let go of in another window would never come back up.
@@ -364,8 +372,15 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
                 hostMouseButtons(0);
             }
             releaseNextPump_ = 0;
+            hostFocusLost();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            hostFocusLost();
             break;
         case SDL_WINDOWEVENT_SHOWN:
+            askPointer_ = true;
+            resendAll_ = true;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -379,15 +394,16 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
 void SdlHost::handleKey(const SDL_KeyboardEvent& key) {
     const bool down = key.type == SDL_KEYDOWN;
     const SDL_Scancode code = key.keysym.scancode;
-    if (isEnterKey(code)) {
-        if (down && key.repeat == 0) enterIsWindows_ = (key.keysym.mod & KMOD_ALT) != 0;
-        if (enterIsWindows_) {
-            if (down && key.repeat == 0) toggleFullScreen();
-            if (!down) enterIsWindows_ = false;
+    switch (windowKeys_.key(code, down, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
+        case WindowKeys::Use::ToggleFullScreen:
+            toggleFullScreen();
             return;
-        }
+        case WindowKeys::Use::Window:
+            return;
+        case WindowKeys::Use::Game:
+            hostKey(code, down, (key.keysym.mod & KMOD_NUM) != 0);
+            return;
     }
-    hostKey(code, down, (key.keysym.mod & KMOD_NUM) != 0);
 }
 
 void SdlHost::handleButton(const SDL_MouseButtonEvent& button) {
@@ -417,6 +433,18 @@ void SdlHost::pointerAt(int windowX, int windowY) {
     if (picture.width <= 0 || picture.height <= 0) return;
     const ScreenPoint point = screenPointAt(picture, windowX, windowY);
     hostMouseMoved(point.x, point.y);
+    askPointer_ = false;
+}
+
+void SdlHost::askWherePointerIs() {
+    askPointer_ = false;
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0, windowW = 0, windowH = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(window_.get(), &windowX, &windowY);
+    SDL_GetWindowSize(window_.get(), &windowW, &windowH);
+    if (const auto point =
+            pointerOverWindow(windowW, windowH, globalX - windowX, globalY - windowY))
+        hostMouseMoved(point->x, point->y);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ MusicState music;
 
 // Every note waits for room in the queue, in foreground mode too: a long
 // foreground tune then takes no longer than it would anyway, and the host's queue
-// never holds more than kNoteQueueCapacity notes.
+// never holds more than kNoteQueueCapacity notes. The game's effects never come
+// near that (see playEffect).
 void queueWhenThereIsRoom(const Note& note) {
     while (host().pendingNotes() >= kNoteQueueCapacity) frameTick();
     host().queueNote(note);

@@ -4,8 +4,10 @@
 
 namespace veldrox {
 
-// The background queue holds this many notes; a background tune waits while it is full.
-inline constexpr int kNoteQueueCapacity = 32;
+// The background queue holds this many notes, minutes of the game's effects, so
+// that the effects never fill it; a background tune waits only while it is full.
+// Every host keeps a queue of this size.
+inline constexpr int kNoteQueueCapacity = 4096;
 
 void playTune(std::string_view text);
 int queuedNotes();

@@ -13,12 +13,13 @@
 #include <mutex>
 
 #include "platform/host.h"
+#include "platform/sound.h"
 
 namespace veldrox {
 
 class Speaker {
   public:
-    static constexpr int kCapacity = 256;
+    static constexpr int kCapacity = kNoteQueueCapacity;
     // About -12 dBFS at the peaks.
     static constexpr double kAmplitude = 8192;
 

@@ -50,11 +50,11 @@ bool WebSound::takeUpSpeaker(double now) {
     if (outputRate_ == 0) return false;
     speaker_ = std::make_unique<Speaker>(outputRate_);
     feed_ = std::make_unique<AudioFeed>(outputRate_, kLead, kMargin, kLongestGap);
+    // The schedule is not used again.
     for (int i = 0; i < silence_.size(); ++i) {
         const Note left = noteLeftAt(silence_.at(i), now);
         if (left.seconds > 0) speaker_->queue(left);
     }
-    silence_ = NoteSchedule{};
     return true;
 }
 

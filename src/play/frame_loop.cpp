@@ -8,6 +8,7 @@
 #include "balls/popups.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
@@ -144,6 +145,8 @@ PauseChoice pauseScreen() {
         if (choice == 0 || choice == -1) {
             redrawPlayfield();
             laser.clickArmed = 0;
+            // The window may have lost the focus while paused; play goes on all the same.
+            takeFocusLoss();
             return PauseChoice::Resume;
         }
         if (choice == 1) showControlSetup();
@@ -272,6 +275,8 @@ LevelOutcome playLevel() {
     laser.clickArmed = 0;
     frameState.ballReleaseTime = seconds();
     frameState.firstFrame = true;
+    // A focus lost before the level began pauses nothing.
+    takeFocusLoss();
     while (true) {
         releaseBall();
         inputStep();
@@ -281,7 +286,10 @@ LevelOutcome playLevel() {
         const char rotateKey[2] = {controlKeys[0], '\0'};
         if (frameState.frameKey == rotateKey || pointer.mouseButtons == 2)
             game.gunOrientation = game.gunOrientation == kHorizontal ? kVertical : kHorizontal;
-        if (frameState.frameKey == kKeyEsc && game.lives >= 0) {
+        // A window that loses the focus opens the pause screen as Esc does; once the
+        // game is over there is nothing to pause and the loss is forgotten.
+        const bool focusLost = takeFocusLoss();
+        if ((frameState.frameKey == kKeyEsc || focusLost) && game.lives >= 0) {
             if (pauseScreen() == PauseChoice::Quit) return LevelOutcome::QuitToMenu;
         }
         if (game.lives >= 0) readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "screens/status_bar.h"
@@ -33,8 +34,11 @@ constexpr int kRightButton = 2;
 
 // The held-button repeat of "&" menus lives across calls, so that a button held
 // on the custom-level page keeps repeating while the page calls the menu again.
+// It follows one press, made while such a menu was open and ready for it; the
+// driver's press count tells whether the button has been let go since.
 struct HeldRepeat {
     bool pressSeen = false;
+    int press = 0;
     float pressStart = 0;
     float lastRepeat = 0;
 };
@@ -92,12 +96,16 @@ void holdPointerOnScreen() {
 }
 
 // A held button in a "&" menu clicks again every tenth of a second once it has
-// been down for 0.7 s; between those clicks it counts as up.
+// been down for 0.7 s; between those clicks it counts as up. Only a press made
+// while the menu was armed repeats: one begun on an earlier screen (or released
+// and made again since the seen press) waits for its release like any other.
 void repeatHeldButton(bool& armed) {
     const float now = seconds();
-    if (pointer.mouseButtons == 0) heldRepeat.pressSeen = false;
-    if (pointer.mouseButtons != 0 && !heldRepeat.pressSeen) {
+    const int press = mouseDriverPresses();
+    if (pointer.mouseButtons == 0 || heldRepeat.press != press) heldRepeat.pressSeen = false;
+    if (pointer.mouseButtons != 0 && !heldRepeat.pressSeen && armed) {
         heldRepeat.pressSeen = true;
+        heldRepeat.press = press;
         heldRepeat.pressStart = now;
     }
     if (!heldRepeat.pressSeen || !hasPassed(now, heldRepeat.pressStart, kRepeatStartSeconds))

@@ -87,11 +87,18 @@ void playFallingSweep() {
     }
 }
 
+// Minutes of sound are waiting: an effect now would have to wait for room.
+bool queueNearlyFull(int queued) {
+    return queued > kNoteQueueCapacity - kLongestEffectNotes;
+}
+
 }  // namespace
 
 void playEffect(int effect, int forced) {
     if (game.soundOn == 0) return;
-    if (queuedNotes() >= kEffectQueueLimit && forced == 0) return;
+    const int queued = queuedNotes();
+    if (queued >= kEffectQueueLimit && forced == 0) return;
+    if (queueNearlyFull(queued)) return;
     playTune(kPrefix);
     switch (effect) {
         case kTurboCrackle:

@@ -182,11 +182,15 @@ void showTime(bool full) {
     printRow(kTimeRow, text.add("TIME:").addNumber(game.bonusSeconds));
 }
 
-// The lives a counter stepping from `from` + 1 up to `to` meets at multiples of
-// 50000. A counter starting from a half point never meets a whole multiple.
+// The lives a counter stepping from `from` + 1 up to `to` meets at the multiples
+// of 50000 above 0 (0 itself brings none). A counter starting from a half point
+// never meets a whole multiple.
 double extraLivesBetween(double from, double to) {
     if (from != std::floor(from)) return 0;
-    return std::floor(to / kPointsPerExtraLife) - std::floor(from / kPointsPerExtraLife);
+    const auto livesUpTo = [](double score) {
+        return std::max(0.0, std::floor(score / kPointsPerExtraLife));
+    };
+    return livesUpTo(to) - livesUpTo(from);
 }
 
 void countScore(StatusMode mode) {
@@ -426,6 +430,10 @@ void drawPercentBar(int x, int y, int height, int width, std::string_view label,
             setPixel(px, py, pixelAt(px, py) == kStatusAttr ? 0 : fillAttr);
         }
     }
+}
+
+void countExtraLivesFrom(double score) {
+    shown.score = score;
 }
 
 void resetStatusBar() {

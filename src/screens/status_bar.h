@@ -24,6 +24,10 @@ void showMultiplier(int row, int column);
 void drawPercentBar(int x, int y, int height, int width, std::string_view label, int outlineAttr,
                     int fillAttr);
 
+// Extra lives are counted from `score` on, as if the bar showed it: a new game
+// counts from its own score, not from the one the last game ended with.
+void countExtraLivesFrom(double score);
+
 // Forgets everything shown, as at program start; the next call redraws what differs.
 void resetStatusBar();
 

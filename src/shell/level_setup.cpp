@@ -62,6 +62,7 @@ void startNewGame() {
     game.gameOverShown = 0;
     game.level = 0;
     game.score = 0;
+    countExtraLivesFrom(game.score);
     game.turboCount = 0;
     game.magnetCount = 0;
     game.gunOrientation = kHorizontal;

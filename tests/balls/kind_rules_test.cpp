@@ -639,16 +639,53 @@ TEST_F(SpecialKinds, AHomingBallLungesAtTheLaserAndLurksWithoutIt) {
     }
 }
 
-TEST_F(SpecialKinds, AHomingBallAboveTheLaserDivesAtItStraightDown) {
-    laser.laserOn = 1;
-    putBlock(kLaserSlot, 200, 150, 300, 156);
-    putBall(0, Homing, 250, 50, 3, 1);
-    stepBalls();
-    // Lined up across, the lunge leaves dx at 0 and the minimum speed makes it +1.
-    EXPECT_EQ(balls.dx[0], 1);
-    EXPECT_EQ(balls.dy[0], 7);
-    stepBalls();
-    EXPECT_EQ(balls.y[0], 58);
+TEST_F(SpecialKinds, AHomingBallInLineWithTheLaserMovesStraightAtIt) {
+    struct Case {
+        int x, y;  // the ball's top left corner, in line on one axis
+        int dx, dy, endX, endY;
+    };
+    // The laser's slot covers 200-300 by 150-156. The ball starts at rest: the
+    // first frame turns it at the laser, the next two carry it along the lunge.
+    const Case cases[] = {
+        {250, 50, 0, 7, 250, 64},     // above: straight down
+        {250, 250, 0, -7, 250, 236},  // below: straight up
+        {100, 152, 7, 0, 114, 152},   // to the left: straight across
+        {400, 150, -7, 0, 386, 150},  // to the right
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        laser.laserOn = 1;
+        putBlock(kLaserSlot, 200, 150, 300, 156);
+        putBall(0, Homing, c.x, c.y, 0, 0);
+        for (int frame = 0; frame < 3; ++frame) stepBalls();
+        EXPECT_EQ(balls.dx[0], c.dx) << c.x << "," << c.y;
+        EXPECT_EQ(balls.dy[0], c.dy) << c.x << "," << c.y;
+        EXPECT_EQ(balls.x[0], c.endX) << c.x << "," << c.y;
+        EXPECT_EQ(balls.y[0], c.endY) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SpecialKinds, OnlyTheLungesZeroIsLeftBelowTheMinimumSpeed) {
+    struct Case {
+        int kind;
+        bool laserOn;
+        int dx, dy, outDx, outDy;
+    };
+    // Ball at (250, 50): in line with the laser across, above it along y.
+    const Case cases[] = {
+        {Homing, true, 0, 0, 0, 7},   // the lunge's 0 stays
+        {Homing, false, 0, 0, 1, 1},  // lurking: the minimum speed as for any ball
+        {Normal, true, 0, 0, 1, 1},   // no lunge for other kinds
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        laser.laserOn = c.laserOn;
+        putBlock(kLaserSlot, 200, 150, 300, 156);
+        putBall(0, c.kind, 250, 50, c.dx, c.dy);
+        stepBalls();
+        EXPECT_EQ(balls.dx[0], c.outDx) << c.kind << " " << c.laserOn;
+        EXPECT_EQ(balls.dy[0], c.outDy) << c.kind << " " << c.laserOn;
+    }
 }
 
 // ---- Deceptive ----

@@ -133,5 +133,52 @@ TEST(Utf8, CodePointsAndMalformedSequencesAdvanceAsFarAsTheyReach) {
     EXPECT_EQ(pos, cut.size());
 }
 
+TEST(WindowKeysTest, AltEnterAndF11ToggleFullScreenAndStayTheWindowsUntilReleased) {
+    using Use = WindowKeys::Use;
+    struct Event {
+        int usage;
+        bool down, repeat, alt;
+        Use use;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        {"F11, held and let go",
+         {{usb::F11, true, false, false, Use::ToggleFullScreen},
+          {usb::F11, true, true, false, Use::Window},
+          {usb::F11, false, false, false, Use::Window}}},
+        {"Alt+F11", {{usb::F11, true, false, true, Use::ToggleFullScreen}}},
+        {"Enter alone is the game's",
+         {{usb::Enter, true, false, false, Use::Game},
+          {usb::Enter, true, true, false, Use::Game},
+          {usb::Enter, false, false, false, Use::Game}}},
+        {"Alt+Enter, the Alt let go before the Enter",
+         {{usb::Enter, true, false, true, Use::ToggleFullScreen},
+          {usb::Enter, true, true, true, Use::Window},
+          {usb::Enter, false, false, false, Use::Window},
+          {usb::Enter, true, false, false, Use::Game}}},
+        {"Alt+Enter on the keypad",
+         {{usb::KeypadEnter, true, false, true, Use::ToggleFullScreen},
+          {usb::KeypadEnter, false, false, true, Use::Window}}},
+        {"an Enter that went down alone stays the game's",
+         {{usb::Enter, true, false, false, Use::Game},
+          {usb::Enter, false, false, true, Use::Game}}},
+        {"other keys with Alt",
+         {{usb::A, true, false, true, Use::Game},
+          {usb::F10, true, false, true, Use::Game},
+          {usb::Escape, false, false, true, Use::Game}}},
+    };
+    for (const auto& c : cases) {
+        WindowKeys keys;
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            const Event& e = c.events[i];
+            EXPECT_EQ(keys.key(e.usage, e.down, e.repeat, e.alt), e.use)
+                << c.what << ", event " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veldrox

@@ -149,6 +149,40 @@ TEST_F(MachineModel, ShowDrawingPageCopiesPageOneAndLetsAFramePass) {
     EXPECT_NEAR(host.elapsed(), kFrameSeconds, 1e-9);
 }
 
+TEST_F(MachineModel, AFinishedPageIsShownAtOnceAndInputIsTakenInAtTheFramesSlot) {
+    struct Case {
+        double finishedAt;  // when the page is finished, in the first frame
+        double slot;        // when the frame's wait ends
+    };
+    // A page finished late (after its slot) is shown and read at once; the frames
+    // count on from then.
+    const Case cases[] = {
+        {0, kFrameSeconds}, {0.005, kFrameSeconds}, {0.016, kFrameSeconds}, {0.04, 0.04}};
+    for (const auto& c : cases) {
+        host = HeadlessHost{43200.0};
+        resetProgram(host);
+        selectPages(1, 0);
+        host.sleepUntil(c.finishedAt);
+        setPixel(5, 5, 12);
+        double inputAt = -1;
+        int pixelShownAtInput = -1;
+        host.onFrame = [&] {
+            inputAt = host.elapsed();
+            pixelShownAtInput = (*host.presentedPage())[5 * 640 + 5];
+        };
+        showDrawingPage();
+        EXPECT_NEAR(host.presentedAt(), c.finishedAt, 1e-9) << c.finishedAt;
+        EXPECT_NEAR(inputAt, c.slot, 1e-9) << c.finishedAt;
+        EXPECT_EQ(pixelShownAtInput, 12) << c.finishedAt;
+        EXPECT_NEAR(host.elapsed(), c.slot, 1e-9) << c.finishedAt;
+        // The next frame keeps the rhythm: its slot is one frame after this one.
+        host.onFrame = [&] { inputAt = host.elapsed(); };
+        showDrawingPage();
+        EXPECT_NEAR(host.presentedAt(), c.slot, 1e-9) << c.finishedAt;
+        EXPECT_NEAR(inputAt, c.slot + kFrameSeconds, 1e-9) << c.finishedAt;
+    }
+}
+
 TEST_F(MachineModel, NumbersPrintWithTheirBlanks) {
     struct Case {
         double value;

@@ -48,6 +48,25 @@ TEST(ScreenPointAt, MapsThePictureOntoTheScreenAndHoldsTheBarsToItsEdges) {
     }
 }
 
+TEST(PointerOverWindow, GivesTheScreenPixelUnderAPointerInsideTheWindowOnly) {
+    struct Case {
+        int x, y;
+        std::optional<ScreenPoint> screen;
+    };
+    // A 1600 x 960 window: the picture between bars 160 wide.
+    const Case cases[] = {{800, 480, ScreenPoint{320, 175}},
+                          {0, 0, ScreenPoint{0, 0}},
+                          {1599, 959, ScreenPoint{639, 349}},
+                          {1439, 959, ScreenPoint{639, 349}},
+                          {-1, 480, std::nullopt},
+                          {800, -1, std::nullopt},
+                          {1600, 480, std::nullopt},
+                          {800, 960, std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(pointerOverWindow(1600, 960, c.x, c.y), c.screen) << c.x << ", " << c.y;
+    }
+}
+
 TEST(ArgbColours, PacksEachAttributeOpaqueAsAlphaRedGreenBlue) {
     AttributeColours colours{};
     colours[9] = {0x12, 0x34, 0x56};

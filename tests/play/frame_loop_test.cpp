@@ -163,6 +163,63 @@ TEST_F(FrameLoop, ThePauseScreenReturnsToTheGameOrQuitsIt) {
     }
 }
 
+TEST_F(FrameLoop, ALostFocusOpensThePauseScreenAndNothingResumesByItself) {
+    startLevelOne();
+    double bonusPaused = 0;
+    double ballXPaused = 0;
+    bool pausedAtOnce = false;
+    bool pausedAtTheEnd = false;
+    playFor(3.0, [&] {
+        const long long f = frameCount();
+        if (f == 20) hostFocusLost();
+        if (f == 22) {
+            pausedAtOnce = rowShows(2, 29, "- PAUSED -");
+            bonusPaused = game.bonus;
+            ballXPaused = balls.x[0];
+        }
+        pausedAtTheEnd = std::string(whereNow) == "runMenu" && rowShows(2, 29, "- PAUSED -");
+    });
+    EXPECT_TRUE(pausedAtOnce);
+    // Nearly three seconds later the pause screen is still up and nothing has moved.
+    EXPECT_TRUE(pausedAtTheEnd);
+    EXPECT_EQ(game.bonus, bonusPaused);
+    EXPECT_EQ(balls.x[0], ballXPaused);
+}
+
+TEST_F(FrameLoop, AFocusLostOutsidePlayPausesNothingLater) {
+    enum class When { BeforeTheLevel, WhilePaused, WhileTheGameIsOver };
+    for (const When when : {When::BeforeTheLevel, When::WhilePaused, When::WhileTheGameIsOver}) {
+        resetProgram(host);
+        startLevelOne();
+        if (when == When::BeforeTheLevel) hostFocusLost();
+        bool pausedOnce = false;
+        bool playingAtTheEnd = false;
+        playFor(1.5, [&] {
+            const long long f = frameCount();
+            playingAtTheEnd =
+                std::string(whereNow) == "playLevel" && !rowShows(2, 29, "- PAUSED -");
+            if (when == When::WhilePaused) {
+                if (f == 20) hostTypeCharacter(27);
+                if (f == 25) pausedOnce = rowShows(2, 29, "- PAUSED -");
+                if (f == 30) hostFocusLost();
+                // RETURN TO GAME, at column 27 of row 4.
+                if (f == 31) hostMouseMoved(230, 47);
+                if (f == 35) hostMouseButtons(1);
+                if (f == 38) hostMouseButtons(0);
+            }
+            if (when == When::WhileTheGameIsOver) {
+                if (f == 10) game.lives = -1;
+                if (f == 20) hostFocusLost();
+                if (f == 40) game.lives = 8;
+            }
+        });
+        const int whenNumber = static_cast<int>(when);
+        EXPECT_EQ(pausedOnce, when == When::WhilePaused) << whenNumber;
+        EXPECT_TRUE(playingAtTheEnd) << whenNumber;
+        EXPECT_EQ(game.lives, 8) << whenNumber;
+    }
+}
+
 TEST_F(FrameLoop, TheFirstBallLeavesAtOnceAndTheNextATenthOfASecondLater) {
     startLevelOne();
     std::vector<double> releases;

@@ -75,6 +75,22 @@ TEST(Scenario, ALaserAcrossAnEmptyStripBecomesAWall) {
     EXPECT_EQ(right, 517);
 }
 
+TEST(Scenario, AWindowThatLosesTheFocusPausesPlayAndOnlyPlay) {
+    const auto run = runScenarioFile("focus_lost.sim", seeded(7));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    EXPECT_TRUE(contains(run.output, "- PAUSED -"));
+    EXPECT_TRUE(contains(run.output, "RETURN TO GAME"));
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 2u);
+    // Two seconds apart on the clock, and the bonus has not fallen.
+    EXPECT_NE(stateValue(states[0], "seconds"), stateValue(states[1], "seconds"));
+    EXPECT_EQ(stateValue(states[0], "bonus"), stateValue(states[1], "bonus"));
+    const auto balls = outputLines(run.output, "ball ");
+    ASSERT_EQ(balls.size(), 4u);
+    EXPECT_EQ(balls[0], balls[2]);
+    EXPECT_EQ(balls[1], balls[3]);
+}
+
 TEST(Scenario, AFilledLevelIsTalliedAndLeadsToTheNext) {
     const auto run = runScenarioFile("level_complete.sim", seeded(7));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
@@ -103,6 +119,65 @@ TEST(Scenario, ACustomGameTakesTheChosenBallsAtLevelFortySeven) {
     const auto run = runScenarioFile("custom_game.sim", seeded(3));
     ASSERT_EQ(run.status, sim::Ok) << run.output;
     EXPECT_TRUE(contains(run.output, "TOTAL BALLS: 3 / 100"));
+}
+
+TEST(Scenario, AButtonDownAsTheCustomPageOpensAddsNoBall) {
+    const auto run = runScenarioFile("menu_held_button.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto titles = outputLines(run.output, "text 01|");
+    const auto swarms = outputLines(run.output, "text 11|");
+    const auto totals = outputLines(run.output, "text 22|");
+    ASSERT_EQ(titles.size(), 3u);
+    ASSERT_EQ(swarms.size(), 3u);
+    ASSERT_EQ(totals.size(), 3u);
+    // Opened by a short click, then by a button held for a second and a half;
+    // the third look follows a click made on the page.
+    const char* const swarm[] = {"Swarm: 0 ", "Swarm: 0 ", "Swarm: 1 "};
+    const char* const total[] = {"TOTAL BALLS: 0 / 100 ", "TOTAL BALLS: 0 / 100 ",
+                                 "TOTAL BALLS: 1 / 100 "};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(contains(titles[i], "CUSTOM LEVEL"));
+        EXPECT_TRUE(contains(swarms[i], swarm[i])) << swarms[i];
+        EXPECT_TRUE(contains(totals[i], total[i])) << totals[i];
+    }
+}
+
+TEST(Scenario, CodesTypedInARowAllCountWhileTheirTunesPlay) {
+    const auto run = runScenarioFile("cheat_sounds.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(stateValue(states[0], "lives"), "8");
+    // Five lives for each of the eighteen codes, counted as the last key is read.
+    EXPECT_EQ(stateValue(states[1], "lives"), "98");
+}
+
+TEST(Scenario, AScoreClimbingPastZeroBringsNoLife) {
+    const auto run = runScenarioFile("negative_score_lives.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto states = outputLines(run.output, "state ");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_LT(std::stoi(stateValue(states[0], "score")), 0);
+    // The wall filled a tenth of the field or more, 10 points a percent.
+    EXPECT_GE(std::stoi(stateValue(states[1], "filledPercent")), 10);
+    EXPECT_EQ(stateValue(states[1], "lives"), "8");
+    EXPECT_EQ(stateValue(states[2], "lives"), "8");
+}
+
+TEST(Scenario, AHomingBallInLineWithTheLaserDivesStraightAtIt) {
+    const auto run = runScenarioFile("homing_in_line.sim", seeded(3));
+    ASSERT_EQ(run.status, sim::Ok) << run.output;
+    const auto looks = outputLines(run.output, "ball 0 ");
+    ASSERT_EQ(looks.size(), 3u);
+    for (const std::string& look : looks) {
+        SCOPED_TRACE(look);
+        EXPECT_EQ(stateValue(look, "kind"), "8");
+        // Lunging down at the laser below, without drifting sideways.
+        EXPECT_EQ(stateValue(look, "dy"), "7");
+        EXPECT_EQ(stateValue(look, "dx"), "0");
+        EXPECT_EQ(stateValue(look, "x"), stateValue(looks[0], "x"));
+    }
 }
 
 TEST(Scenario, LevelTwelveLeadsToTheFirstBonusLevelAndThenToLevelThirteen) {

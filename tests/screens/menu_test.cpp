@@ -304,6 +304,22 @@ TEST_F(Menu, HeldButtonRepeatsFromSevenTenthsEveryTenth) {
     for (int i = 2; i < 5; ++i) EXPECT_NEAR(choices[i] - choices[i - 1], 2 * tick, 0.01);
 }
 
+TEST_F(Menu, APressMadeBeforeARepeatMenuOpensDoesNotRepeat) {
+    // A choice on the page leaves the button down; then, away from any menu
+    // (a wait for a click, say), it is let go and pressed again.
+    ASSERT_EQ(run("&CUSTOM LEVEL", "(3,3)BALLS", pointAndPress(30, 35, kLeft, 2)), 0);
+    hostMouseButtons(0);
+    hostMouseButtons(kLeft);
+    // The page opens with that press held for a second and a half.
+    const auto script = [](int pass) {
+        hostMouseMoved(30, 35);
+        if (pass == 91) hostMouseButtons(0);
+        if (pass == 93) hostMouseButtons(kLeft);
+    };
+    EXPECT_EQ(run("&CUSTOM LEVEL", "(3,3)BALLS", script, 120), 0);
+    EXPECT_EQ(passesRun, 93);
+}
+
 TEST_F(Menu, PrintsOnlyItemsWhoseHighlightChanged) {
     int coveredSeen = -1, item0Seen = -1, item1Seen = -1;
     const auto script = [&](int pass) {

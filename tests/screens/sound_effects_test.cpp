@@ -114,6 +114,46 @@ TEST_F(SoundEffects, LongQueueDropsOnlyUnforcedEffects) {
     }
 }
 
+// A frame of play may bring many forced effects at once (typed codes, extra
+// lives, a lost game): they are all queued and none of them waits.
+TEST_F(SoundEffects, TwentyForcedEffectsInOneFrameReturnAtOnce) {
+    struct Case {
+        int effect;
+        std::size_t notes;
+    };
+    const std::vector<Case> cases = {{4, 23}, {12, 3}, {14, 2}, {16, 10}, {17, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        const double before = machineElapsed();
+        for (int i = 0; i < 20; ++i) playEffect(c.effect, 1);
+        EXPECT_EQ(machineElapsed(), before);
+        EXPECT_EQ(takeNotes().size(), 20 * c.notes);
+        EXPECT_LE(static_cast<int>(c.notes), kLongestEffectNotes);
+    }
+}
+
+TEST_F(SoundEffects, AForcedEffectThatWouldFillTheQueueIsDroppedWithoutWaiting) {
+    struct Case {
+        int waiting, effect;
+        bool plays;
+    };
+    const int roomForTheLongest = kNoteQueueCapacity - kLongestEffectNotes;
+    const std::vector<Case> cases = {
+        {roomForTheLongest, 4, true},
+        {roomForTheLongest + 1, 4, false},
+        {roomForTheLongest + 1, 12, false},
+        {kNoteQueueCapacity, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.waiting << " waiting, effect " << c.effect);
+        fillQueue(c.waiting);
+        const double before = machineElapsed();
+        playEffect(c.effect, 1);
+        EXPECT_EQ(machineElapsed(), before);
+        EXPECT_EQ(!takeNotes().empty(), c.plays);
+    }
+}
+
 TEST_F(SoundEffects, CrackleTopsUpANearlyEmptyQueueWithThreeRandomNotes) {
     struct Case {
         int effect, waiting, octave, notes;

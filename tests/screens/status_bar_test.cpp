@@ -183,8 +183,19 @@ TEST_F(StatusBar, EveryFiftyThousandPointsPassedGiveALife) {
     };
     // The last case's twenty thousand million lives are held at 99.
     const std::vector<Case> cases = {
-        {49990, 50010, 1}, {99000, 151000, 2}, {49999, 50000, 1}, {50000, 50001, 0},
-        {0, 49999, 0},     {60000, 40000, 0},  {0, 250000, 5},    {0, 1e15, 96},
+        {49990, 50010, 1},
+        {99000, 151000, 2},
+        {49999, 50000, 1},
+        {50000, 50001, 0},
+        {0, 49999, 0},
+        {60000, 40000, 0},
+        {0, 250000, 5},
+        {0, 1e15, 96},
+        // 0 is no multiple that brings a life: only 50000, 100000, ...
+        {-80, 30, 0},
+        {-80, 0, 0},
+        {-80, 50000, 1},
+        {-150000, 100000, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);

@@ -8,6 +8,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
+#include "screens/status_bar.h"
 #include "shell/game_state.h"
 #include "shell/where.h"
 #include "support/fresh_program.h"
@@ -155,6 +156,22 @@ TEST_F(LevelSetup, ANewNormalGameSwitchesItemsOnAndClearsTheLifeAndMagnetCheats)
     game.customGame = 1;
     startNewGame();
     EXPECT_EQ(game.cheatFlags[2], 1);
+}
+
+TEST_F(LevelSetup, ANewGameCountsItsExtraLivesFromItsOwnScore) {
+    for (const double lastScore : {-20.0, -120000.0, 0.0, 49990.0, 260000.0}) {
+        SCOPED_TRACE(lastScore);
+        // The last game ended with its score on the bar.
+        game.score = lastScore;
+        updateStatusBar(StatusMode::Update);
+        startNewGame();
+        newLevelReset();
+        updateStatusBar(StatusMode::Full);
+        EXPECT_EQ(game.lives, 8);
+        game.score = 50000;
+        updateStatusBar(StatusMode::Update);
+        EXPECT_EQ(game.lives, 9);
+    }
 }
 
 TEST_F(LevelSetup, EveryLevelStartsWithOnlyTheBordersAndFreshValues) {

@@ -20,9 +20,10 @@ TEST(Simulator, ScriptErrorsNameTheirLineAndRunNothing) {
         const char* line;
         const char* message;
     };
-    const Case cases[] = {{"jump 3", "unknown command"},        {"wait x", "wait needs"},
-                          {"press middle", "unknown button"},   {"key NOSUCHKEY", "unknown key"},
-                          {"shot picture.png", ".ppm or .bmp"}, {"expect level", "NAME=VALUE"}};
+    const Case cases[] = {{"jump 3", "unknown command"},         {"wait x", "wait needs"},
+                          {"press middle", "unknown button"},    {"key NOSUCHKEY", "unknown key"},
+                          {"shot picture.png", ".ppm or .bmp"},  {"expect level", "NAME=VALUE"},
+                          {"focus-lost now", "takes 0 argument"}};
     for (const auto& c : cases) {
         const auto run = runScenarioLines({"# a comment", "wait 1", c.line});
         EXPECT_EQ(run.status, sim::ScriptError) << c.line;

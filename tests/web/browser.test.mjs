@@ -231,6 +231,31 @@ test('Alt+Enter and F11 turn full screen on and off', async () => {
   assert.ok(menuShown((await readText(page)).lines));
 });
 
+test('leaving the tab or the browser window during play opens the pause screen', async () => {
+  const paused = (lines) => lines[1].includes('- PAUSED -') && lines[3].includes('RETURN TO GAME');
+  const playing = (lines) => lines[2].slice(65).startsWith('LEVEL: 1');
+  await clickAt(40, 2 * 14 + 7);
+  await waitForText(page, playing, 'level 1');
+  // The tab is hidden and shown again.
+  await page.evaluate(() => {
+    const hide = (hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    hide(true);
+    return new Promise((done) => setTimeout(() => { hide(false); done(); }, 200));
+  });
+  await waitForText(page, paused, 'the pause screen after the tab was hidden');
+  await page.keyboard.press('Escape');
+  await waitForText(page, (lines) => playing(lines) && !paused(lines), 'play again');
+  // Another window takes the focus.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await waitForText(page, paused, 'the pause screen after the window lost the focus');
+  await clickAt(27 * 8, 9 * 14 + 7);
+  await waitForText(page, menuShown, 'the main menu after QUIT GAME');
+});
+
 test('the page reports no errors', () => {
   assert.deepEqual(problems, []);
 });

@@ -33,6 +33,7 @@ enum class Op {
     Press,
     Release,
     Key,
+    FocusLost,
     Shot,
     Text,
     State,
@@ -208,6 +209,9 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
             addKeyStep(steps, line, false, code);
             addWait(steps, line, 1);
         }
+    } else if (command == "focus-lost") {
+        needWords(0);
+        steps.push_back(makeStep(Op::FocusLost, line));
     } else if (command == "shot") {
         needWords(1);
         if (!words[0].ends_with(".ppm") && !words[0].ends_with(".bmp"))
@@ -305,6 +309,9 @@ class Simulation {
                 } else {
                     hostTypeCharacter(static_cast<std::uint8_t>(step.a));
                 }
+                break;
+            case Op::FocusLost:
+                hostFocusLost();
                 break;
             case Op::Shot:
                 writeShot(step);
