@@ -231,6 +231,23 @@ test('Alt+Enter and F11 turn full screen on and off', async () => {
   assert.ok(menuShown((await readText(page)).lines));
 });
 
+test('the picture follows the size of the tab and the pixel density of the display', async () => {
+  await page.setViewport({ width: 1000, height: 1400, deviceScaleFactor: 2 });
+  const fitted = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height };
+  });
+  await page.waitForFunction(() => document.getElementById('screen').width === 2000, { timeout: 3000 });
+  const layout = await fitted();
+  assert.deepEqual(layout, { width: 2000, height: 1500, cssWidth: 1000, cssHeight: 750 });
+  assert.ok(menuShown((await readText(page)).lines));
+  await page.screenshot({ path: join(shots, 'menu-narrow-tab.png') });
+  await page.setViewport(kViewport);
+  await page.waitForFunction((w) => document.getElementById('screen').width < w, { timeout: 3000 }, 2000);
+  assert.ok(menuShown((await readText(page)).lines));
+});
+
 test('leaving the tab or the browser window during play opens the pause screen', async () => {
   const paused = (lines) => lines[1].includes('- PAUSED -') && lines[3].includes('RETURN TO GAME');
   const playing = (lines) => lines[2].slice(65).startsWith('LEVEL: 1');
