@@ -282,9 +282,9 @@ bool WebHost::takeKey(const EmscriptenKeyboardEvent& event, bool down) {
     const std::string_view text =
         down ? typedText(event.key, event.ctrlKey, event.altKey, event.metaKey)
              : std::string_view{};
-    if (!text.empty() && text.size() < key.text.size()) {
-        PageEvent typed;
-        typed.kind = PageEvent::Kind::Text;
+    PageEvent typed;
+    typed.kind = PageEvent::Kind::Text;
+    if (!text.empty() && text.size() < typed.text.size()) {
         std::copy(text.begin(), text.end(), typed.text.begin());
         post(typed);
     }

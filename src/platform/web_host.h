@@ -2,6 +2,7 @@
 // The game's host in a web page, built with emscripten: the picture in a canvas, the
 // browser's clock, its key and mouse events, the speaker through Web Audio and one
 // file kept in the browser's storage. The browser's half of it is web/host_library.js.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
