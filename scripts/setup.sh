@@ -2,7 +2,8 @@
 # Installs what the build needs on Debian or Ubuntu when it is missing; packages
 # named as arguments are installed beside it.
 set -euo pipefail
-packages=(cmake g++ make pkg-config clang-format libsdl2-dev libgtest-dev libbenchmark-dev "$@")
+packages=(cmake g++ make pkg-config clang-format libsdl2-dev libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

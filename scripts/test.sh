@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the web page in a browser.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then every fuzz target for
+# 30 seconds, and the web page in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="$(nproc)"
 echo "Checking the formatting"
-find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELDROX_SANITIZE=ON -DVELDROX_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+echo "Fuzzing each target for 30 s"
+bash scripts/fuzz.sh 30
 echo "Building the web page and testing it in headless Chromium"
 bash scripts/setup.sh chromium
 command -v npm >/dev/null || bash scripts/setup.sh npm

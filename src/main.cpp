@@ -2,11 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/end_signals.h"
 #include "platform/sdl_host.h"
 #include "shell/main_flow.h"
 #include "shell/program_reset.h"
 
 int main() {
+    // Hanging up the terminal, a kill or Ctrl+C end the game as closing its window
+    // does: the data file is saved first.
+    veldrox::catchEndSignals();
     std::string error;
     auto host = veldrox::makeSdlHost(error);
     if (!host) {

@@ -1,21 +1,50 @@
 #pragma once
 // Sequential text files in the current directory, with CR LF line ends.
+//
+// Only regular files are ever opened: a FIFO, a device, a socket or a directory
+// under a file's name is never opened in a way that could wait, and never replaced.
+// Symbolic links are followed: a file is read, written and replaced where its
+// links lead, and the links stay as they are.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace veldrox {
 
-// The file's size in bytes, or nothing when it cannot be opened.
+// What a name stands for once its symbolic links are followed.
+enum class FileKind {
+    Missing,  // nothing, or a link that leads to nothing
+    Regular,  // a regular file
+    Other,    // a directory, FIFO, device or socket, or links that loop
+};
+FileKind fileKind(const std::string& name);
+
+// The name the file behind `name` has: `name` itself, or where its symbolic links
+// lead (a file that need not exist yet). Nothing when the links loop.
+std::optional<std::string> linkTarget(const std::string& name);
+
+// The size in bytes of the regular file behind `name`, or nothing.
 std::optional<long long> fileSize(const std::string& name);
+// Creates a new empty file where `name` leads; false when anything is already there
+// or it cannot be made.
 bool createEmptyFile(const std::string& name);
+// Deletes the file behind `name` (the file its links lead to, not the links).
 bool deleteFile(const std::string& name);
-// The file's first maxLines lines without their line ends (CR LF or LF), each cut to
-// maxLineLength characters, or nothing when it cannot be read.
+
+// The first maxLines lines of the regular file behind `name`, without their line
+// ends (CR LF or LF), each cut to maxLineLength characters; nothing when there is
+// no regular file to read. At most the bytes that maxLines full lines with CR LF
+// take are read, so the file's size never matters; the rest is ignored.
 std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
                                                   int maxLineLength);
-// Writes the lines, each ended with CR LF, into a new file beside `name` and
-// renames it over `name`, so the file is always either the old or the new one.
+
+// Replaces the file behind `name` with the lines, each ended with CR LF. They are
+// written into a new file of a name of its own beside it, created exclusively and
+// synced to the disk, which is renamed over the file; then the directory is
+// synced. So any number of copies may save at once: the file is always one whole
+// table, the old or a new one, and after a power cut too. The new file keeps the
+// old one's permissions. A file that may not be written, or that is no regular
+// file, is left as it is (false).
 bool writeLinesReplacing(const std::string& name, const std::vector<std::string>& lines);
 
 }  // namespace veldrox

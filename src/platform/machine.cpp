@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/end_signals.h"
 #include "platform/input_events.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -79,6 +80,8 @@ void frameTick() {
     machine.frames += 1;
     machine.pollsSinceFrame = 0;
     h.pumpInput();
+    // A signal asking the program to end ends it as closing the window does.
+    if (endSignalCaught()) machine.closed = true;
     if (machine.closed) throw WindowClosed{};
 }
 

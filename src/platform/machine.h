@@ -10,8 +10,9 @@ namespace veldrox {
 // A frame lasts one sixtieth of a second; every page copy waits for the next one.
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// Thrown out of any wait when the player closes the window; the program entry
-// catches it and ends the program as the main menu's EXIT does.
+// Thrown out of any wait when the player closes the window (or an end signal has
+// come, end_signals.h); the program entry catches it and ends the program as the
+// main menu's EXIT does.
 struct WindowClosed : std::exception {
     const char* what() const noexcept override { return "window closed"; }
 };

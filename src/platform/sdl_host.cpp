@@ -202,6 +202,8 @@ bool SdlHost::open(std::string& error) {
     // a software one where there is no GPU, just to find out).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "VELDROX");
+    // The program catches the signals that ask it to end itself (end_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
     sdlStarted_ = true;
     if (onlyAnInvisibleDisplay()) {

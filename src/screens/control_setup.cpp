@@ -38,7 +38,7 @@ char upperCased(char c) {
 }
 
 bool isAllowedKey(const std::string& key) {
-    return key.size() == 1 && kAllowedControlKeys.find(key[0]) != std::string_view::npos;
+    return key.size() == 1 && isAllowedControlKey(key[0]);
 }
 
 bool isAssigned(char key) {

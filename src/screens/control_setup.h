@@ -8,10 +8,6 @@
 
 namespace veldrox {
 
-// Every key a control may take: a blank, the digits, a few signs and the capitals.
-inline constexpr std::string_view kAllowedControlKeys =
-    " 1234567890-=+\\*/,.ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 // A key as the page shows it: its character, or "SPACE" for the blank.
 std::string controlKeyLabel(char key);
 

@@ -43,9 +43,10 @@ DataFileState dataFile;
 void reportScoresNotKept() {
     if (dataFile.notKeptReported) return;
     dataFile.notKeptReported = true;
-    std::fprintf(stderr,
-                 "VELDROX: %s cannot be written here; scores and settings will not be kept.\n",
-                 kDataFileName);
+    const char* why =
+        fileKind(kDataFileName) == FileKind::Other ? "is not a file" : "cannot be written here";
+    std::fprintf(stderr, "VELDROX: %s %s; scores and settings will not be kept.\n", kDataFileName,
+                 why);
 }
 
 bool isBlank(char c) {
@@ -102,10 +103,12 @@ char upperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The upper-cased first character, or the default key when the line gives none.
+// The upper-cased first character, or the default key when the line gives none
+// that the control set-up page allows.
 char keyFromLine(const std::string& line, int k) {
-    if (line.empty() || breaksLine(line.front())) return kDefaultControlKeys[k];
-    return upperCase(line.front());
+    if (line.empty()) return kDefaultControlKeys[k];
+    const char key = upperCase(line.front());
+    return isAllowedControlKey(key) ? key : kDefaultControlKeys[k];
 }
 
 // The digits of a number as written: sign, whole part, fraction, exponent.
@@ -173,6 +176,10 @@ double numericValue(std::string_view text) {
     return number.negative ? -value : value;
 }
 
+bool isAllowedControlKey(char key) {
+    return kAllowedControlKeys.find(key) != std::string_view::npos;
+}
+
 bool fileExists(const std::string& name) {
     if (name.empty()) return false;
     if (const auto size = fileSize(name)) {
@@ -180,10 +187,10 @@ bool fileExists(const std::string& name) {
         deleteFile(name);
         return false;
     }
-    // Opening a missing file creates it; being empty, it is deleted again. Where
-    // it cannot be created (nor is a file, like a directory of that name) nothing
-    // is touched.
-    if (createEmptyFile(name)) deleteFile(name);
+    // Opening a missing file creates it; being empty, it is deleted again. Anything
+    // else of that name (a directory, a FIFO, a device) is never opened or touched,
+    // and where the file cannot be created nothing is left behind.
+    if (fileKind(name) == FileKind::Missing && createEmptyFile(name)) deleteFile(name);
     return false;
 }
 
@@ -215,9 +222,7 @@ void saveDataFile() {
     }
     lines.push_back(numberText(game.soundOn));
     for (const char key : controlKeys) lines.emplace_back(1, key);
-    // A file made read-only is left as it is, though the directory would let it be replaced.
-    const bool readOnly = fileSize(kDataFileName).has_value() && !createEmptyFile(kDataFileName);
-    if (readOnly || !writeLinesReplacing(kDataFileName, lines)) reportScoresNotKept();
+    if (!writeLinesReplacing(kDataFileName, lines)) reportScoresNotKept();
 }
 
 void writeDefaultDataFile() {

@@ -25,9 +25,16 @@ inline HighScoreTable highScores;
 using ControlKeys = std::array<char, 3>;
 inline constexpr ControlKeys kDefaultControlKeys = {' ', 'W', 'D'};
 inline ControlKeys controlKeys = kDefaultControlKeys;
+// Every key a control may take: a blank, the digits, a few signs and the capitals.
+// A key line of the file that gives another takes the default key.
+inline constexpr std::string_view kAllowedControlKeys =
+    " 1234567890-=+\\*/,.ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+bool isAllowedControlKey(char key);
 
 // True when the file holds something. A missing file is created and deleted
-// again, an empty one is deleted; a file that cannot be created counts as missing.
+// again, an empty one is deleted; a file that cannot be created counts as missing,
+// and anything of that name that is not a regular file (a directory, a FIFO, a
+// device) is left untouched and counts as missing too.
 bool fileExists(const std::string& name);
 // Reads the table, the sound setting and the keys from the data file.
 void loadDataFile();

@@ -1,7 +1,10 @@
 #include "screens/control_setup.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +185,41 @@ TEST_F(ControlSetup, EscOnTheMenuDoesNotLeaveThePage) {
     EXPECT_FALSE(runPage());
     EXPECT_TRUE(stepsDone);
     EXPECT_EQ(controlKeys, kDefaultControlKeys);
+}
+
+TEST_F(ControlSetup, KeysOfAHandEditedFileOffTheListNeverBreakThePage) {
+    // The menu string's own signs as keys would split its items and move them.
+    const auto home = std::filesystem::current_path();
+    std::string directory =
+        (std::filesystem::temp_directory_path() / "veldrox-keys-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(directory.data()), nullptr);
+    std::filesystem::current_path(directory);
+    std::string file;
+    for (int i = 0; i < 10; ++i) file += "10 1 A\r\n";
+    std::ofstream(kDataFileName, std::ios::binary) << file << " 1 \r\n(\r\n|\r\n)\r\n";
+    loadDataFile();
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(directory);
+
+    std::string title, items[3];
+    idle(2);
+    steps.push_back([&] {
+        title = shownText(1, 1, 13);
+        items[0] = shownText(kRotate.row, 3, 17);
+        items[1] = shownText(kTurbo.row, 3, 8);
+        items[2] = shownText(kMagnets.row, 3, 10);
+        return true;
+    });
+    controlKeys[1] = 'X';
+    click(kResetRow);
+    idle(2);
+    click(kExitRow);
+    EXPECT_TRUE(runPage()) << "EXIT leaves the page";
+    EXPECT_EQ(title, "CONTROL SETUP");
+    EXPECT_EQ(items[0], "Rotate gun: SPACE");
+    EXPECT_EQ(items[1], "Turbo: X");
+    EXPECT_EQ(items[2], "Magnets: D");
+    EXPECT_EQ(controlKeys, kDefaultControlKeys) << "RESET TO DEFAULTS reset the keys";
 }
 
 }  // namespace

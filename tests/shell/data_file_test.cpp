@@ -1,6 +1,9 @@
 #include "shell/data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +17,8 @@
 
 #include "platform/clock.h"
 #include "shell/game_state.h"
+#include "sim/simulator.h"
+#include "support/child_process.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {
@@ -286,7 +291,20 @@ TEST_F(DataFileTest, SoundAndKeyLinesLoadWithDefaultsForWhatIsMissing) {
         {"a blank key", fileWith({{11, "q"}, {13, " "}}), 1, {'Q', 'W', ' '}},
         {"empty key lines", fileWith({{11, ""}, {12, ""}, {13, ""}}), 1, {' ', 'W', 'D'}},
         {"line-breaking keys", fileWith({{12, std::string(1, '\0')}}), 1, {' ', 'W', 'D'}},
-        {"high-byte key kept", fileWith({{12, "\x81"}}), 1, {' ', '\x81', 'D'}},
+        {"signs the page allows",
+         fileWith({{11, "\\"}, {12, "*"}, {13, ","}}),
+         1,
+         {'\\', '*', ','}},
+        {"the menu's own signs take the default",
+         fileWith({{11, "("}, {12, "|"}, {13, ")"}}),
+         1,
+         {' ', 'W', 'D'}},
+        {"signs off the list take the default",
+         fileWith({{11, "!"}, {12, "~"}, {13, "\t"}}),
+         1,
+         {' ', 'W', 'D'}},
+        {"a high byte takes the default", fileWith({{12, "\x81"}}), 1, {' ', 'W', 'D'}},
+        {"a lower-case letter off the list", fileWith({{13, "\xA4"}}), 1, {' ', 'W', 'D'}},
         {"no sound or key lines", "1 1 A\r\n", 1, {' ', 'W', 'D'}},
         {"no key lines",
          fileWith({}).substr(0, fileWith({}).find(" 1 \r\n")) + " 0 \r\n",
@@ -322,6 +340,7 @@ TEST_F(DataFileTest, FilesOfArbitraryBytesLoadIntoASaneState) {
             ASSERT_LE(entry.name.size(), 32u);
             ASSERT_EQ(entry.name.find_first_of(std::string("\r\n\x1a\0", 4)), std::string::npos);
         }
+        for (const char key : controlKeys) ASSERT_TRUE(isAllowedControlKey(key)) << int(key);
         saveDataFile();
         ASSERT_EQ(fileLines().size(), 14u) << "round " << round;
     }
@@ -389,6 +408,176 @@ TEST_F(DataFileTest, SavingReplacesTheWholeFile) {
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0], "9 9 NEW");
     EXPECT_EQ(lines[1], "8 8 B");
+}
+
+// What the directory holds, links and all.
+std::set<std::string> namesInDirectory() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename());
+    return names;
+}
+
+std::size_t timesSaid(const std::string& said, const std::string& what) {
+    std::size_t count = 0;
+    for (auto at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++count;
+    return count;
+}
+
+// Makes something under the data file's name that is no regular file.
+void makeNonFile(const std::string& kind) {
+    const std::string name = kDataFileName;
+    if (kind == "directory") fs::create_directory(name);
+    if (kind == "FIFO") {
+        ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+    }
+    if (kind == "device") fs::create_symlink("/dev/null", name);
+    if (kind == "link to a FIFO") {
+        ASSERT_EQ(::mkfifo("FIFO", 0666), 0);
+        fs::create_symlink("FIFO", name);
+    }
+    if (kind == "links in a loop") {
+        fs::create_symlink("LOOP", name);
+        fs::create_symlink(name, "LOOP");
+    }
+    if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        name.copy(address.sun_path, name.size());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+}
+
+const char* const kNonFiles[] = {"directory",       "FIFO",  "device", "link to a FIFO",
+                                 "links in a loop", "socket"};
+
+// The start-up's steps with the data file, and two saves; a bit for each thing
+// that is not as the defaults have it.
+int startUpAndSaveTwice() {
+    int faults = 0;
+    if (fileExists(kDataFileName)) faults |= 1;
+    writeDefaultDataFile();
+    loadDataFile();
+    if (highScores[0].score != 1000000 || highScores[9].level != 10) faults |= 2;
+    if (controlKeys != kDefaultControlKeys) faults |= 4;
+    highScores[0].name = "changed";
+    saveDataFile();
+    saveDataFile();
+    return faults;
+}
+
+TEST_F(DataFileTest, WhatIsNoRegularFileIsLeftAsItIsAndTheGamePlaysWithTheDefaults) {
+    for (const std::string kind : kNonFiles) {
+        SCOPED_TRACE(kind);
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        makeNonFile(kind);
+        const auto before = namesInDirectory();
+        const auto type = fs::symlink_status(kDataFileName).type();
+        // Apart from the test, so that a start-up that waits for ever fails it.
+        const auto end = runInChild(startUpAndSaveTwice, 5.0);
+        EXPECT_TRUE(end.ended) << "the start-up waited for ever";
+        EXPECT_EQ(end.exitStatus, 0) << end.errors;
+        EXPECT_EQ(timesSaid(end.errors, kNotKeptMessage), 1u) << end.errors;
+        EXPECT_EQ(fs::symlink_status(kDataFileName).type(), type);
+        EXPECT_EQ(namesInDirectory(), before);
+    }
+}
+
+TEST_F(DataFileTest, TheProgramStartsAndEndsBesideAFifo) {
+    ASSERT_EQ(::mkfifo(kDataFileName, 0666), 0);
+    const auto end = runInChild(
+        [] {
+            std::ostringstream out;
+            return sim::run({}, {"wait 200", "expect where=runMenu"}, out);
+        },
+        20.0);
+    EXPECT_TRUE(end.ended) << "the program waited for ever";
+    EXPECT_EQ(end.exitStatus, sim::Ok) << end.errors;
+    EXPECT_EQ(timesSaid(end.errors, kNotKeptMessage), 1u) << end.errors;
+    EXPECT_EQ(fs::status(kDataFileName).type(), fs::file_type::fifo);
+}
+
+struct LinkedFileCase {
+    const char* what;
+    std::string linkText;  // what VELDROX.DAT leads to
+    std::string target;
+    std::string before;  // the target's bytes at start-up, none when it is missing
+    bool exists;
+};
+
+TEST_F(DataFileTest, ThroughALinkTheFileItLeadsToIsReadAndReplacedAndTheLinkStays) {
+    fs::create_directory("keep");
+    const LinkedFileCase cases[] = {
+        {"a link to a table", "keep/SCORES.DAT", "keep/SCORES.DAT", fileWith({}), true},
+        {"a link to an empty file", "keep/EMPTY.DAT", "keep/EMPTY.DAT", "", true},
+        {"a dangling link", "keep/NEW.DAT", "keep/NEW.DAT", "", false},
+        {"a link to a link", "LINK2", "keep/TWICE.DAT", fileWith({}), true},
+    };
+    fs::create_symlink("keep/TWICE.DAT", "LINK2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDataFile();
+        fs::remove(kDataFileName);
+        fs::remove(c.target);
+        fs::create_symlink(c.linkText, kDataFileName);
+        if (c.exists) writeFile(c.before, c.target);
+        if (!fileExists(kDataFileName)) writeDefaultDataFile();
+        loadDataFile();
+        EXPECT_EQ(highScores[0].name.empty(), false);
+        if (!c.before.empty()) {
+            EXPECT_EQ(highScores[1].name, "B");
+        }
+        highScores[1].name = "SAVED";
+        saveDataFile();
+        EXPECT_TRUE(fs::is_symlink(kDataFileName));
+        EXPECT_EQ(fs::read_symlink(kDataFileName), c.linkText);
+        EXPECT_FALSE(fs::is_symlink(c.target));
+        EXPECT_EQ(fileLines().size(), 14u);
+        EXPECT_EQ(fileLines()[1].substr(fileLines()[1].rfind(' ') + 1), "SAVED");
+        EXPECT_EQ(fileBytes(c.target), fileBytes());
+    }
+    EXPECT_EQ(namesInDirectory(), (std::set<std::string>{kDataFileName, "LINK2", "keep"}));
+}
+
+TEST_F(DataFileTest, ADanglingLinkWhoseDirectoryIsMissingIsLeftAndSaidOnce) {
+    fs::create_symlink("gone/SCORES.DAT", kDataFileName);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUpAndSaveTwice(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(timesSaid(said, kNotKeptMessage), 1u) << said;
+    EXPECT_EQ(fs::read_symlink(kDataFileName), "gone/SCORES.DAT");
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{kDataFileName});
+}
+
+// Bytes the process has read so far (from files, pipes and the like).
+std::optional<long long> bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string word; io >> word;) {
+        long long value = 0;
+        io >> value;
+        if (word == "rchar:") return value;
+    }
+    return std::nullopt;
+}
+
+TEST_F(DataFileTest, AHugeFileIsReadOnlyAsFarAsFourteenLinesCanReach) {
+    // A gigabyte with no line end, holding no disk space (a file with a hole).
+    constexpr long long kHuge = 1LL << 30;
+    writeFile("");
+    ASSERT_EQ(::truncate(kDataFileName, kHuge), 0);
+    const auto before = bytesReadSoFar();
+    if (!before) GTEST_SKIP() << "the system does not count the bytes a process reads";
+    EXPECT_TRUE(fileExists(kDataFileName));
+    loadDataFile();
+    const long long read = *bytesReadSoFar() - *before;
+    EXPECT_LT(read, 14 * 1026 + 4096) << "bytes read";
+    // The first line is the first 1024 bytes, all NUL: a score of 0 and nothing else.
+    EXPECT_EQ(highScores[0].score, 0);
+    EXPECT_EQ(highScores[0].name, "");
+    EXPECT_EQ(highScores[1].score, 890000);
+    EXPECT_EQ(controlKeys, kDefaultControlKeys);
+    EXPECT_EQ(fs::file_size(kDataFileName), static_cast<std::uintmax_t>(kHuge));
 }
 
 }  // namespace

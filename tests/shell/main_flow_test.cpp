@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
+#include "platform/end_signals.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "screens/text_cells.h"
 #include "shell/game_state.h"
 #include "shell/where.h"
+#include "support/child_process.h"
 #include "support/fresh_program.h"
 #include "support/scenario.h"
 
@@ -132,6 +138,85 @@ TEST_F(MainFlow, ClosingTheWindowBeforeTheFileIsReadLeavesItAsItWas) {
     host.onFrame = [] { hostWindowClosed(); };
     EXPECT_EQ(runProgram(), 0);
     EXPECT_EQ(dataFile(), kept);
+}
+
+struct EndSignalCase {
+    const char* what;
+    int signal;
+    // What happens on which frame; the signal comes on the last one.
+    std::map<int, std::function<void()>> frames;
+};
+
+void clickSoundItem() {
+    hostMouseMoved(cellX(3) + 4, cellY(9) + 7);
+    hostMouseButtons(1);
+}
+
+TEST_F(MainFlow, AnEndSignalSavesAndEndsTheProgramAsClosingTheWindowDoes) {
+    const auto release = [] { hostMouseButtons(0); };
+    const EndSignalCase cases[] = {
+        {"hang-up in the menu", SIGHUP, {{250, clickSoundItem}, {252, release}, {300, {}}}},
+        {"terminate in the menu", SIGTERM, {{250, clickSoundItem}, {252, release}, {300, {}}}},
+        {"Ctrl+C in the menu", SIGINT, {{250, clickSoundItem}, {252, release}, {300, {}}}},
+        {"hang-up in play",
+         SIGHUP,
+         {{250, [] { hostTypeExtended(scan::F5); }},
+          {400, [] { hostTypeExtended(scan::F2); }},
+          {500, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("VELDROX.DAT");
+        // In a process of its own, which the signal would otherwise end.
+        const auto end = runInChild(
+            [&] {
+                catchEndSignals();
+                HeadlessHost own;
+                resetProgram(own);
+                own.onFrame = [&] {
+                    const auto step = c.frames.find(static_cast<int>(frameCount()));
+                    if (step == c.frames.end()) return;
+                    if (step->second) step->second();
+                    if (std::next(step) == c.frames.end()) std::raise(c.signal);
+                };
+                return runProgram();
+            },
+            20.0);
+        EXPECT_TRUE(end.ended);
+        EXPECT_EQ(end.signal, 0) << "ended by the signal itself";
+        EXPECT_EQ(end.exitStatus, 0) << end.errors;
+        // The sound was switched off after the file was first written: saved at the end.
+        EXPECT_NE(dataFile().find("\r\n 0 \r\n"), std::string::npos) << dataFile();
+    }
+}
+
+TEST_F(MainFlow, ASecondEndSignalEndsAtOnceAndAnIgnoredOneStaysIgnored) {
+    const auto twice = runInChild(
+        [] {
+            catchEndSignals();
+            std::raise(SIGHUP);
+            std::raise(SIGHUP);
+            return 0;
+        },
+        5.0);
+    EXPECT_EQ(twice.signal, SIGHUP);
+    const auto ignored = runInChild(
+        [] {
+            std::signal(SIGHUP, SIG_IGN);
+            catchEndSignals();
+            std::raise(SIGHUP);
+            return endSignalCaught() ? 1 : 0;
+        },
+        5.0);
+    EXPECT_EQ(ignored.exitStatus, 0);
+    const auto once = runInChild(
+        [] {
+            catchEndSignals();
+            std::raise(SIGTERM);
+            return endSignalCaught() ? 0 : 1;
+        },
+        5.0);
+    EXPECT_EQ(once.exitStatus, 0);
 }
 
 }  // namespace
