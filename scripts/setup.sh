@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian or Ubuntu when it is missing: with
-# "game", only what the game itself needs; otherwise the test tools too.
+# "game" first, only what the game itself needs, otherwise the test tools too;
+# packages named as (further) arguments are installed beside it.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev)
-if [ "${1:-}" != "game" ]; then
+if [ "${1:-}" = "game" ]; then
+  shift
+else
   packages+=(clang-format libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
 fi
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build and once with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then every fuzz target for
-# 30 seconds.
+# 30 seconds, and the web page in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,3 +16,8 @@ cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 echo "Fuzzing each target for 30 s"
 bash scripts/fuzz.sh 30
+echo "Building the web page and testing it in headless Chromium"
+bash scripts/setup.sh chromium
+command -v npm >/dev/null || bash scripts/setup.sh npm
+bash scripts/web.sh --build-only
+(cd tests/web && npm ci --no-audit --no-fund && node --test browser.test.mjs)

@@ -1,9 +1,10 @@
 #include "platform/conversions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
+
+#include "platform/decimal.h"
 
 namespace veldrox {
 namespace {
@@ -92,7 +93,7 @@ double numericValue(std::string_view text) {
         const std::string plain = (number.whole.empty() ? "0" : number.whole) + "." +
                                   (number.fraction.empty() ? "0" : number.fraction) + "e" +
                                   std::to_string(number.exponent);
-        std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        readDecimal(plain.data(), plain.data() + plain.size(), value);
         value = std::min(value, kLargestValue);
     }
     if (value == 0) return 0;

@@ -4,6 +4,13 @@
 
 namespace veldrox {
 
+Note noteLeftAt(const ScheduledNote& scheduled, double now) {
+    const Note& note = scheduled.note;
+    if (now <= scheduled.start) return note;
+    const double soundEnd = scheduled.start + std::clamp(note.soundSeconds, 0.0, note.seconds);
+    return {note.hz, std::max(0.0, scheduled.end - now), std::max(0.0, soundEnd - now)};
+}
+
 double NoteSchedule::queue(const Note& note, double now) {
     makeRoom(now);
     const double start = std::max(now, lastEnd_);

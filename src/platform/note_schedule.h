@@ -15,6 +15,10 @@ struct ScheduledNote {
     double end = 0;
 };
 
+// What is left of a scheduled note at `now`: all of it before it starts, the rest of
+// its length and of its sounding time while it plays, nothing once it has ended.
+Note noteLeftAt(const ScheduledNote& scheduled, double now);
+
 class NoteSchedule {
   public:
     static constexpr int kCapacity = kNoteQueueCapacity;

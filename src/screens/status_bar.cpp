@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "balls/timed_effects.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "platform/decimal.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "play/block_table.h"
@@ -280,7 +280,7 @@ int labelPercent(std::string_view label) {
     label = label.substr(first, label.find_last_not_of(' ') - first + 1);
     if (label.back() != '%') return 0;
     double value = 0;
-    std::from_chars(label.data(), label.data() + label.size() - 1, value);
+    readDecimal(label.data(), label.data() + label.size() - 1, value);
     return std::clamp(roundHalfEven(value), 0, 100);
 }
 

@@ -43,5 +43,29 @@ TEST(NoteSchedule, FinishedNotesMakeRoomForNewOnes) {
     EXPECT_LE(schedule.size(), NoteSchedule::kCapacity);
 }
 
+TEST(NoteSchedule, WhatIsLeftOfANoteAtAnyMoment) {
+    NoteSchedule schedule;
+    schedule.queue(Note{440, 1.0, 1.0}, 0.0);
+    schedule.queue(Note{330, 0.5, 0.4375}, 0.0);
+    struct Case {
+        int note;
+        double now;
+        Note left;
+    };
+    const Case cases[] = {
+        {0, 0.0, {440, 1.0, 1.0}},       {0, 0.25, {440, 0.75, 0.75}},
+        {0, 1.0, {440, 0.0, 0.0}},       {1, 0.5, {330, 0.5, 0.4375}},
+        {1, 1.0, {330, 0.5, 0.4375}},    {1, 1.25, {330, 0.25, 0.1875}},
+        {1, 1.4375, {330, 0.0625, 0.0}}, {1, 1.45, {330, 0.05, 0.0}},
+        {1, 2.0, {330, 0.0, 0.0}},
+    };
+    for (const auto& c : cases) {
+        const Note left = noteLeftAt(schedule.at(c.note), c.now);
+        EXPECT_EQ(left.hz, c.left.hz) << c.note << " at " << c.now;
+        EXPECT_NEAR(left.seconds, c.left.seconds, 1e-12) << c.note << " at " << c.now;
+        EXPECT_NEAR(left.soundSeconds, c.left.soundSeconds, 1e-12) << c.note << " at " << c.now;
+    }
+}
+
 }  // namespace
 }  // namespace veldrox

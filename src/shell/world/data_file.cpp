@@ -1,7 +1,6 @@
 #include "shell/world/data_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the game for a web browser into build-web/ (index.html, the script and the
+# .wasm) and serves that folder on a local port, printing the address to open.
+#   bash scripts/web.sh [PORT]        build and serve (default port 8080, or the next free one)
+#   bash scripts/web.sh --build-only  build only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh emscripten
+command -v node >/dev/null || bash scripts/setup.sh nodejs
+# Debian's emscripten finds its optimiser's packages through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S web -B build-web/cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web/cmake -j"$(nproc)"
+[ "${1:-}" = "--build-only" ] && exit 0
+exec node web/serve.mjs build-web "${1:-8080}"

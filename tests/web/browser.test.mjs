@@ -1,0 +1,278 @@
+// The game's page in a real browser: Debian's Chromium, headless, driven through
+// puppeteer-core against build-web/ served on a local port (scripts/web.sh
+// --build-only builds it). What the page shows is read back from its canvas.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  launchBrowser, loadFont, pageInstruments, pagePoint, readText, shots, sleep, startServer,
+  waitForText,
+} from './support.mjs';
+
+// A viewport whose canvas is more than twice the page's size each way (see readPage).
+const kViewport = { width: 1400, height: 1100 };
+// The ball colour of level 1: attribute 10, colour register 58, light green.
+const kBallColour = [85, 255, 85];
+
+let browser;
+let server;
+let url;
+let page;
+const problems = [];
+
+async function openPage() {
+  const opened = await browser.newPage();
+  await opened.setViewport(kViewport);
+  await opened.evaluateOnNewDocument(pageInstruments, loadFont());
+  opened.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  opened.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  opened.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+  });
+  return opened;
+}
+
+// The game draws its own pointer over the picture, so a line may show it too.
+const menuShown = (lines) =>
+  lines[0].includes('LDROX') && lines[2].includes('START GAME') &&
+  lines[8].includes('H I G H    S C O R E S') && lines[24].includes('EXIT');
+
+async function clickAt(x, y, button = 'left') {
+  const point = await pagePoint(page, x, y);
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down({ button });
+  await sleep(60);
+  await page.mouse.up({ button });
+  // The game's pointer goes where it hides no text.
+  await sleep(60);
+  const aside = await pagePoint(page, 630, 345);
+  await page.mouse.move(aside.x, aside.y);
+}
+
+async function typeKeys(keys) {
+  for (const key of keys) {
+    await page.keyboard.type(key);
+    // The game takes one key a frame, and none within 0.01 s of the last.
+    await sleep(60);
+  }
+}
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  ({ server, url } = await startServer());
+  browser = await launchBrowser();
+  page = await openPage();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('the page opens on the main menu over the high-score table', async (t) => {
+  const started = Date.now();
+  await page.goto(url);
+  const text = await waitForText(page, menuShown, 'the main menu');
+  t.diagnostic(`main menu read from the canvas ${Date.now() - started} ms after opening the page`);
+  await page.screenshot({ path: join(shots, 'menu.png') });
+
+  const { lines } = text;
+  assert.match(lines[10], /CUSTOM LEVEL +SCORE +LEVEL +NAME/);
+  assert.match(lines[11], /^ {27}1\. 1000000 +100 +\S/);
+  assert.match(lines[20], /^ {26}10\. 10000 +10 +\S/);
+  assert.equal(await page.title(), 'VELDROX');
+  const words = await page.evaluate(() => document.body.innerText.replace(/\s+/g, ' ').trim());
+  assert.match(words, /^VELDROX Mouse .*left button.*right button.*Esc.*F2.*Alt\+Enter/);
+
+  // The canvas fills the stage at 4:3 with one pixel of its own per device pixel.
+  const layout = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, box: box.toJSON(), stage: stage.toJSON(),
+             ratio: window.devicePixelRatio, cursor: getComputedStyle(canvas).cursor };
+  });
+  assert.equal(layout.width, Math.round(layout.box.width * layout.ratio));
+  assert.equal(layout.height, Math.round(layout.box.height * layout.ratio));
+  assert.ok(Math.abs(layout.width * 3 - layout.height * 4) <= 4, `${layout.width} x ${layout.height}`);
+  assert.ok(layout.box.height === layout.stage.height || layout.box.width === layout.stage.width);
+  assert.equal(layout.cursor, 'none');
+
+  // While nothing happens on the menu only its pointer changes, so only the few
+  // rows under it are drawn again.
+  const drawnBefore = await page.evaluate(() => window.__veldroxTest.drawn.length);
+  await sleep(1000);
+  const drawn = await page.evaluate((n) => window.__veldroxTest.drawn.slice(n), drawnBefore);
+  const pointerRows = (16 * layout.height) / 350;
+  assert.ok(drawn.every(([, rows]) => rows <= pointerRows), JSON.stringify(drawn));
+
+  // The pointer over CONTROL SETUP lights that item up: the mouse reaches the game
+  // at the place of the picture it is over.
+  const inkOf = async (row, col) => (await readText(page)).inks[row][col];
+  const plain = await inkOf(4, 2);
+  const point = await pagePoint(page, 40, 4 * 14 + 7);
+  await page.mouse.move(point.x, point.y);
+  await sleep(200);
+  assert.notDeepEqual(await inkOf(4, 2), plain);
+  assert.deepEqual(await inkOf(2, 2), plain);
+  // Before any click or key the page makes no sound.
+  assert.equal(await page.evaluate(() => window.__veldroxTest.contexts.length), 0);
+});
+
+test('a click on START GAME starts level 1, whose two balls move', async (t) => {
+  await clickAt(40, 2 * 14 + 7);
+  const levelShown = (lines) => lines[2].slice(65).startsWith('LEVEL: 1') &&
+    lines[10].slice(65).startsWith('LIVES: 8');
+  await waitForText(page, levelShown, 'level 1');
+  await page.mouse.move(10, 10);
+
+  const balls = () => page.evaluate((c) => window.__veldroxTest.blobsOf(...c), kBallColour);
+  let first = await balls();
+  for (let tries = 0; first.length < 2 && tries < 20; ++tries) {
+    await sleep(50);
+    first = await balls();
+  }
+  await page.screenshot({ path: join(shots, 'level-1-a.png') });
+  await sleep(300);
+  const second = await balls();
+  await page.screenshot({ path: join(shots, 'level-1-b.png') });
+  t.diagnostic(`balls ${JSON.stringify(first)} then ${JSON.stringify(second)}`);
+  assert.equal(first.length, 2);
+  assert.equal(second.length, 2);
+  for (const ball of first) {
+    assert.ok(ball.n > 40, `a ball of ${ball.n} pixels`);
+    const nearest = Math.min(...second.map((b) => Math.hypot(b.x - ball.x, b.y - ball.y)));
+    assert.ok(nearest > 3, `a ball that moved only ${nearest} pixels in 0.3 s`);
+  }
+
+  // The click started the sound: the speaker's samples go to the audio worklet.
+  const soundNow = () => page.evaluate(() => {
+    const seen = window.__veldroxTest;
+    return { contexts: seen.contexts.map((c) => c.state), batches: seen.batches, loudest: seen.loudest };
+  });
+  let sound = await soundNow();
+  for (let tries = 0; sound.loudest <= 0.1 && tries < 30; ++tries) {
+    await sleep(100);
+    sound = await soundNow();
+  }
+  t.diagnostic(`sound: ${JSON.stringify(sound)}`);
+  assert.deepEqual(sound.contexts, ['running']);
+  assert.ok(sound.batches > 10, `${sound.batches} batches of samples`);
+  assert.ok(sound.loudest > 0.1, `the loudest sample sent was ${sound.loudest}`);
+});
+
+test('a lost game with a high score keeps the name through a reload', async (t) => {
+  // The cheat keys: two times 10000 points, then nine lives taken.
+  await typeKeys('qublimpazo'.split(''));
+  await typeKeys(['^', '^']);
+  await typeKeys(Array(9).fill('#'));
+  await waitForText(page, (lines) => lines[11].includes('G A M E   O V E R'), 'the game over');
+  await waitForText(page, (lines) => lines[8].includes('YOU GOT A HIGH SCORE'), 'the name entry');
+  await page.screenshot({ path: join(shots, 'name-entry.png') });
+  for (const c of 'Zed Quillon') {
+    await page.keyboard.type(c);
+    await sleep(30);
+  }
+  await page.keyboard.press('Enter');
+  const withName = (lines) => menuShown(lines) && /10\. 20000 +1 +Zed Quillon/.test(lines[20]);
+  await waitForText(page, withName, 'the name in the table');
+
+  const stored = await page.evaluate(() => localStorage.getItem('VELDROX.DAT'));
+  const storedLines = stored.split('\r\n');
+  assert.equal(storedLines.length, 15, JSON.stringify(stored));
+  assert.equal(storedLines[14], '');
+  assert.match(storedLines[9], /^ ?20000 +1 +Zed Quillon$/);
+
+  await page.reload();
+  const text = await waitForText(page, withName, 'the name in the table after a reload');
+  t.diagnostic(text.lines[20]);
+  await page.screenshot({ path: join(shots, 'menu-after-reload.png') });
+});
+
+// The sound setting as the browser keeps it: line 11 of the data file.
+const storedSound = async () =>
+  (await page.evaluate(() => localStorage.getItem('VELDROX.DAT'))).split('\r\n')[10].trim();
+
+test('leaving the page saves the settings, as closing the window does', async () => {
+  // The sound setting is saved only when the program ends: here, when the page goes.
+  await clickAt(40, 8 * 14 + 7);
+  await waitForText(page, (lines) => lines[8].includes('SOUND: OFF'), 'the sound turned off');
+  assert.equal(await storedSound(), '1');
+  await page.reload();
+  await waitForText(page, (lines) => menuShown(lines) && lines[8].includes('SOUND: OFF'),
+                    'the sound still off after a reload');
+  assert.equal(await storedSound(), '0');
+});
+
+test('EXIT saves and starts the program again', async () => {
+  await clickAt(40, 8 * 14 + 7);
+  await waitForText(page, (lines) => lines[8].includes('SOUND: ON'), 'the sound turned on');
+  await clickAt(24, 24 * 14 + 7);
+  await waitForText(page, (lines) => !menuShown(lines), 'the program ending');
+  await waitForText(page, (lines) => menuShown(lines) && lines[8].includes('SOUND: ON'),
+                    'the main menu again');
+  assert.equal(await storedSound(), '1');
+});
+
+test('Alt+Enter and F11 turn full screen on and off', async () => {
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
+  assert.equal(await fullScreen(), 'stage');
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 3000 });
+  // The Enter of Alt+Enter never reached the game: the menu is still there.
+  assert.ok(menuShown((await readText(page)).lines));
+});
+
+test('the picture follows the size of the tab and the pixel density of the display', async () => {
+  await page.setViewport({ width: 1000, height: 1400, deviceScaleFactor: 2 });
+  const fitted = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height };
+  });
+  await page.waitForFunction(() => document.getElementById('screen').width === 2000, { timeout: 3000 });
+  const layout = await fitted();
+  assert.deepEqual(layout, { width: 2000, height: 1500, cssWidth: 1000, cssHeight: 750 });
+  assert.ok(menuShown((await readText(page)).lines));
+  await page.screenshot({ path: join(shots, 'menu-narrow-tab.png') });
+  await page.setViewport(kViewport);
+  await page.waitForFunction((w) => document.getElementById('screen').width < w, { timeout: 3000 }, 2000);
+  assert.ok(menuShown((await readText(page)).lines));
+});
+
+test('leaving the tab or the browser window during play opens the pause screen', async () => {
+  const paused = (lines) => lines[1].includes('- PAUSED -') && lines[3].includes('RETURN TO GAME');
+  const playing = (lines) => lines[2].slice(65).startsWith('LEVEL: 1');
+  await clickAt(40, 2 * 14 + 7);
+  await waitForText(page, playing, 'level 1');
+  // The tab is hidden and shown again.
+  await page.evaluate(() => {
+    const hide = (hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    hide(true);
+    return new Promise((done) => setTimeout(() => { hide(false); done(); }, 200));
+  });
+  await waitForText(page, paused, 'the pause screen after the tab was hidden');
+  await page.keyboard.press('Escape');
+  await waitForText(page, (lines) => playing(lines) && !paused(lines), 'play again');
+  // Another window takes the focus.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await waitForText(page, paused, 'the pause screen after the window lost the focus');
+  await clickAt(27 * 8, 9 * 14 + 7);
+  await waitForText(page, menuShown, 'the main menu after QUIT GAME');
+});
+
+test('the page reports no errors', () => {
+  assert.deepEqual(problems, []);
+});
