@@ -87,14 +87,6 @@ int meetBall(const Axis& a, int g, int j, int stopAt, int direction) {
 // The move one way along the axis, toward higher coordinates (D = +1, sub-steps
 // t = 0 ... speed) or lower ones (D = -1, t = 0, -1 ... speed), up to the first
 // contact. The ball's front is its edge that leads the move, its back the other.
-// The blocks and balls one move can meet.
-struct MoveCandidates {
-    std::array<i16, kBlockSlots> blockSlots;
-    std::array<i16, kBallSlots> ballSlots;
-    int blockCount;
-    int ballCount;
-};
-
 template <int D>
 int moveToward(const Axis& a, int g) {
     const int pos = a.position[g], len = a.extent[g], speed = a.speed[g];
@@ -116,28 +108,31 @@ int moveToward(const Axis& a, int g) {
     const auto stopBefore = [&](int edge) { return D > 0 ? edge - len : edge + 1; };
     // The blocks and balls the move can meet at all, in slot order: only these are
     // tried at each sub-step, the others fail the tests that do not depend on it.
-    // A working list of this move alone, filled before it is read.
-    MoveCandidates c;
-    c.blockCount = 0;
+    // Working lists of this move alone, each filled before it is read; the counts
+    // are kept in locals, so that the loops need not read them back.
+    std::array<i16, kBlockSlots> blockSlots;
+    int blocksFound = 0;
     for (int s = 0; s < kBlockSlots; ++s) {
-        c.blockSlots[c.blockCount] = static_cast<i16>(s);
-        c.blockCount += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) & notPast(s, 0) &
-                        reaches(s, speed);
+        blockSlots[blocksFound] = static_cast<i16>(s);
+        blocksFound += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) & notPast(s, 0) &
+                       reaches(s, speed);
     }
-    c.ballCount = 0;
-    for (int j = 0; j < game.ballCount; ++j) {
-        c.ballSlots[c.ballCount] = static_cast<i16>(j);
+    std::array<i16, kBallSlots> ballSlots;
+    int ballsFound = 0;
+    const int inPlay = game.ballCount;
+    for (int j = 0; j < inPlay; ++j) {
+        ballSlots[ballsFound] = static_cast<i16>(j);
         const int gap = D * (facingEdgeOf(j) - front);
-        c.ballCount += (j != g) & (gap >= 0) & (gap <= D * speed) & acrossOverlapsBall(a, g, j);
+        ballsFound += (j != g) & (gap >= 0) & (gap <= D * speed) & acrossOverlapsBall(a, g, j);
     }
     for (int t = 0; D * t <= D * speed; t += D) {
-        for (int k = 0; k < c.blockCount; ++k) {
-            const int s = c.blockSlots[k];
+        for (int k = 0; k < blocksFound; ++k) {
+            const int s = blockSlots[k];
             if (acrossOverlapsBlock(a, g, s) && reaches(s, t) && notPast(s, t))
                 return meetBlock(a, g, s, stopBefore(facing[s]));
         }
-        for (int k = 0; k < c.ballCount; ++k) {
-            const int j = c.ballSlots[k];
+        for (int k = 0; k < ballsFound; ++k) {
+            const int j = ballSlots[k];
             if (front + t == facingEdgeOf(j) && acrossOverlapsBall(a, g, j))
                 return meetBall(a, g, j, stopBefore(facingEdgeOf(j)), D);
         }
