@@ -48,10 +48,6 @@ void hostWindowClosed() {
     machine.closed = true;
 }
 
-// The page is finished, so it is shown at once; the wait for the frame's slot comes
-// after it, and the input is taken in at the end of that wait, as late as the slot
-// allows. So the next page answers input no older than one frame, and the clock the
-// game reads after a frame is the slot's, as ever.
 void hostFocusLost() {
     machine.focusLost = true;
 }
@@ -62,6 +58,10 @@ bool takeFocusLoss() {
     return lost;
 }
 
+// The page is finished, so it is shown at once; the wait for the frame's slot comes
+// after it, and the input is taken in at the end of that wait, as late as the slot
+// allows. So the next page answers input no older than one frame, and the clock the
+// game reads after a frame is the slot's, as ever.
 void frameTick() {
     Host& h = host();
     h.present(shownPage(), attributeColours());
