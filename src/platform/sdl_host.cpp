@@ -9,6 +9,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/host_buttons.h"
 #include "platform/input_events.h"
 #include "platform/key_translation.h"
 #include "platform/page_convert.h"
@@ -178,11 +179,7 @@ class SdlHost final : public Host {
     // focused, resized), the system is asked where the pointer is, unless an event of
     // the same pump has told.
     bool askPointer_ = true;
-    int buttons_ = 0;
-    // Buttons pressed and released within one pump stay down until the next one,
-    // so that the game sees even the shortest click (a touchpad's tap).
-    int pressedThisPump_ = 0;
-    int releaseNextPump_ = 0;
+    HostButtons buttons_;
     // Alt+Enter and F11 are the window's, kept from the game.
     WindowKeys windowKeys_;
 
@@ -316,12 +313,7 @@ void SdlHost::toggleFullScreen() {
 // ---- Input
 
 void SdlHost::pumpInput() {
-    if (releaseNextPump_ != 0) {
-        buttons_ &= ~releaseNextPump_;
-        releaseNextPump_ = 0;
-        hostMouseButtons(buttons_);
-    }
-    pressedThisPump_ = 0;
+    buttons_.startPump();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
     if (askPointer_) askWherePointerIs();
@@ -369,11 +361,7 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button let go of in another window would never come back up.
-            if (buttons_ != 0) {
-                buttons_ = 0;
-                hostMouseButtons(0);
-            }
-            releaseNextPump_ = 0;
+            buttons_.releaseAll();
             hostFocusLost();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -413,16 +401,10 @@ void SdlHost::handleButton(const SDL_MouseButtonEvent& button) {
     if (bit == 0) return;
     pointerAt(button.x, button.y);
     if (button.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_ |= bit;
-        pressedThisPump_ |= bit;
-        releaseNextPump_ &= ~bit;
-    } else if ((pressedThisPump_ & bit) != 0) {
-        releaseNextPump_ |= bit;
-        return;
+        buttons_.press(bit);
     } else {
-        buttons_ &= ~bit;
+        buttons_.release(bit);
     }
-    hostMouseButtons(buttons_);
 }
 
 // Maps a point of the window to the screen pixel under it, held to the picture's

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dom_keys.h"
+#include "platform/host_buttons.h"
 #include "platform/input_events.h"
 #include "platform/key_translation.h"
 #include "platform/page_convert.h"
@@ -137,11 +138,7 @@ class WebHost final : public Host {
     int eventCount_ = 0;
     double pixelRatio_ = 1;
 
-    int buttons_ = 0;
-    // Buttons pressed and released within one pump stay down until the next one,
-    // so that the game sees even the shortest click (a touchpad's tap).
-    int pressedThisPump_ = 0;
-    int releaseNextPump_ = 0;
+    HostButtons buttons_;
     // An Alt+Enter is the page's; its Enter key is kept from the game until released.
     bool enterIsThePages_ = false;
 
@@ -349,12 +346,7 @@ void WebHost::pageClosing() {
 }
 
 void WebHost::pumpInput() {
-    if (releaseNextPump_ != 0) {
-        buttons_ &= ~releaseNextPump_;
-        releaseNextPump_ = 0;
-        hostMouseButtons(buttons_);
-    }
-    pressedThisPump_ = 0;
+    buttons_.startPump();
     // The page's events come only while the game waits, never during a pump.
     for (int i = 0; i < eventCount_; ++i) handle(events_[i]);
     eventCount_ = 0;
@@ -377,11 +369,7 @@ void WebHost::handle(const PageEvent& event) {
             break;
         case PageEvent::Kind::FocusLost:
             // A button let go of outside the page would never come back up.
-            if (buttons_ != 0) {
-                buttons_ = 0;
-                hostMouseButtons(0);
-            }
-            releaseNextPump_ = 0;
+            buttons_.releaseAll();
             hostFocusLost();
             break;
         case PageEvent::Kind::Closed:
@@ -394,16 +382,10 @@ void WebHost::handleButton(const PageEvent& event) {
     const int bit = event.code;
     pointerAt(event.x, event.y);
     if (event.down) {
-        buttons_ |= bit;
-        pressedThisPump_ |= bit;
-        releaseNextPump_ &= ~bit;
-    } else if ((pressedThisPump_ & bit) != 0) {
-        releaseNextPump_ |= bit;
-        return;
+        buttons_.press(bit);
     } else {
-        buttons_ &= ~bit;
+        buttons_.release(bit);
     }
-    hostMouseButtons(buttons_);
 }
 
 // Maps a point of the viewport to the screen pixel under it, held to the picture's
