@@ -20,6 +20,41 @@ void hostWindowClosed();
 // The window lost the focus or was minimised; play opens its pause screen.
 void hostFocusLost();
 
+// Each of the calls above as one value, for whatever watches the input on its way.
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        Character,
+        Extended,
+        KeyboardByte,
+        MouseMoved,
+        MouseButtons,
+        WindowClosed,
+        FocusLost,
+    };
+    Kind kind = Kind::Character;
+    // The code, the scan code, the byte, the button bits or the pointer's x.
+    int value = 0;
+    // The pointer's y.
+    int y = 0;
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+// Sees every event the host hands over before the machine takes it in: a recording
+// keeps each one, a replay keeps the player's own input from the game.
+class InputTap {
+  public:
+    virtual ~InputTap() = default;
+    // Whether the machine takes the event in.
+    virtual bool pass(const InputEvent& event) = 0;
+};
+
+// From now on every host call above goes through `tap` (nullptr: straight to the
+// machine). The tap outlives its installation; resetMachine leaves it as it is.
+void setInputTap(InputTap* tap);
+
+// Hands an event to the machine past the tap: the replay's recorded input.
+void deliverInput(const InputEvent& event);
+
 // PC scan codes the game's keys use.
 namespace scan {
 inline constexpr std::uint8_t Escape = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57;

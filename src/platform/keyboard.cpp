@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/input_events.h"
 #include "platform/machine.h"
+#include "platform/machine_input.h"
 
 namespace veldrox {
 namespace {
@@ -35,13 +35,13 @@ void resetKeyboard() {
     keyboard = KeyboardState{};
 }
 
-void hostTypeCharacter(std::uint8_t code) {
+void keyboardTakeCharacter(std::uint8_t code) {
     pushKey({code, false});
 }
-void hostTypeExtended(std::uint8_t scanCode) {
+void keyboardTakeExtended(std::uint8_t scanCode) {
     pushKey({scanCode, true});
 }
-void hostKeyboardByte(std::uint8_t byte) {
+void keyboardTakePortByte(std::uint8_t byte) {
     keyboard.portByte = byte;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/end_signals.h"
 #include "platform/input_events.h"
 #include "platform/keyboard.h"
+#include "platform/machine_input.h"
 #include "platform/mouse_driver.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
@@ -44,11 +45,11 @@ Host& host() {
     return *machine.host;
 }
 
-void hostWindowClosed() {
+void machineTakeWindowClosed() {
     machine.closed = true;
 }
 
-void hostFocusLost() {
+void machineTakeFocusLost() {
     machine.focusLost = true;
 }
 
@@ -75,9 +76,11 @@ void frameTick() {
                                                                 : machine.nextFrame + kFrameSeconds;
     machine.frames += 1;
     machine.pollsSinceFrame = 0;
+    // A signal asking the program to end ends it as closing the window does. It is
+    // handed over as the window's closing, with the frame's input, so that whatever
+    // watches the input (a recording) sees it there too.
+    if (endSignalCaught() && !machine.closed) hostWindowClosed();
     h.pumpInput();
-    // A signal asking the program to end ends it as closing the window does.
-    if (endSignalCaught()) machine.closed = true;
     if (machine.closed) throw WindowClosed{};
 }
 

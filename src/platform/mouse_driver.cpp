@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/host.h"
-#include "platform/input_events.h"
 #include "platform/machine.h"
+#include "platform/machine_input.h"
 
 namespace veldrox {
 namespace {
@@ -23,11 +23,11 @@ void resetMouseDriver() {
     mouse = MouseState{};
 }
 
-void hostMouseMoved(int x, int y) {
+void mouseTakePosition(int x, int y) {
     mouse.x = std::clamp(x, 0, kScreenWidth - 1);
     mouse.y = std::clamp(y, 0, kScreenHeight - 1);
 }
-void hostMouseButtons(int buttons) {
+void mouseTakeButtons(int buttons) {
     const int pressed = buttons & 3 & ~mouse.buttons;
     if (pressed != 0) ++mouse.presses;
     mouse.buttons = buttons & 3;
