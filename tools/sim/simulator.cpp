@@ -21,6 +21,7 @@
 #include "shell/main_flow.h"
 #include "shell/program_reset.h"
 #include "shell/world/data_file.h"
+#include "shell/world/state_line.h"
 #include "shell/world/where.h"
 #include "shell/world/world.h"
 
@@ -244,11 +245,6 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
     }
 }
 
-std::string plain(double value) {
-    const std::string s = numberString(value);
-    return s[0] == ' ' ? s.substr(1) : s;
-}
-
 class Simulation {
   public:
     Simulation(const Options& options, std::vector<Step> steps, std::ostream& out)
@@ -345,50 +341,7 @@ class Simulation {
         }
     }
 
-    std::vector<std::pair<std::string, std::string>> stateValues() {
-        char secondsText[32];
-        std::snprintf(secondsText, sizeof secondsText, "%.2f", clockReading());
-        return {
-            {"frame", std::to_string(frameCount())},
-            {"seconds", secondsText},
-            {"where", std::string(whereNow)},
-            {"level", plain(game.level)},
-            {"score", plain(game.score)},
-            {"lives", plain(game.lives)},
-            {"bonus", plain(game.bonus)},
-            {"levelStartBonus", plain(game.levelStartBonus)},
-            {"bonusLevel", plain(game.bonusLevel)},
-            {"bonusSeconds", plain(game.bonusSeconds)},
-            {"filledPercent", plain(field.filledPercent)},
-            {"filledArea", plain(field.filledArea)},
-            {"ballCount", plain(game.ballCount)},
-            {"ballTarget", plain(game.ballTarget)},
-            {"turboCount", plain(game.turboCount)},
-            {"magnetCount", plain(game.magnetCount)},
-            {"itemsOn", plain(game.itemsOn)},
-            {"soundOn", plain(game.soundOn)},
-            {"gunX", plain(pointer.gunX)},
-            {"gunY", plain(pointer.gunY)},
-            {"gunOrientation", plain(game.gunOrientation)},
-            {"laserOn", plain(laser.laserOn)},
-            {"magnetState", plain(static_cast<int>(magnets.magnetState))},
-            {"multiplierState", plain(static_cast<int>(multiplier.multiplierState))},
-            {"multiplierValue", plain(multiplier.multiplierValue)},
-            {"motionSeconds", plain(motion.motionSeconds)},
-            {"mirrorSeconds", plain(game.mirrorSeconds)},
-            {"gameOverShown", plain(game.gameOverShown)},
-            {"customGame", plain(game.customGame)},
-        };
-    }
-
-    void printState() {
-        const auto values = stateValues();
-        out_ << "state frame=" << values[0].second << " seconds=" << values[1].second
-             << " where=" << values[2].second;
-        for (std::size_t i = 3; i < values.size(); ++i)
-            out_ << " " << values[i].first << "=" << values[i].second;
-        out_ << "\n";
-    }
+    void printState() { out_ << stateLine() << "\n"; }
 
     void checkExpects(const Step& step) {
         const auto values = stateValues();
