@@ -20,8 +20,8 @@ struct ClockState {
 };
 ClockState clockState;
 
-long long ticksToday() {
-    const double t = std::fmod(host().startTimeOfDay() + host().elapsed(), kSecondsPerDay);
+long long ticksToday(double elapsed) {
+    const double t = std::fmod(host().startTimeOfDay() + elapsed, kSecondsPerDay);
     return static_cast<long long>(std::floor(t * kTicksPerSecond));
 }
 
@@ -33,16 +33,17 @@ void resetClock() {
 
 float seconds() {
     notePoll();
-    return clockReading();
+    return static_cast<float>(static_cast<double>(ticksToday(machineElapsed())) / kTicksPerSecond);
 }
 
 float clockReading() {
-    return static_cast<float>(static_cast<double>(ticksToday()) / kTicksPerSecond);
+    return static_cast<float>(static_cast<double>(ticksToday(lastElapsedReading())) /
+                              kTicksPerSecond);
 }
 
 int tickCounterLow() {
     notePoll();
-    return static_cast<int>(ticksToday() & 0xFF);
+    return static_cast<int>(ticksToday(machineElapsed()) & 0xFF);
 }
 
 float randomUnit() {

@@ -6,8 +6,8 @@ inline constexpr double kTicksPerSecond = 18.2;
 // Seconds since midnight, in steps of one tick; back to 0 at midnight. A poll: it
 // may run a whole frame, and throw WindowClosed, from inside its caller (notePoll).
 float seconds();
-// What seconds() reads now, without counting as a poll: for looking on (the
-// simulator's state) from inside a frame.
+// What seconds() read last time the clock was read, without reading it again or
+// counting as a poll: for looking on (the simulator's state, a replay's end).
 float clockReading();
 // The low byte of the tick counter. A poll, as seconds() is.
 int tickCounterLow();

@@ -23,6 +23,8 @@ struct MachineState {
     int pollsSinceFrame = 0;
     bool closed = false;
     bool focusLost = false;
+    // The last reading of the host's clock.
+    double lastElapsed = 0;
 };
 MachineState machine;
 
@@ -31,7 +33,7 @@ MachineState machine;
 void resetMachine(Host& h) {
     machine = MachineState{};
     machine.host = &h;
-    machine.nextFrame = h.elapsed() + kFrameSeconds;
+    machine.nextFrame = machineElapsed() + kFrameSeconds;
     resetScreen();
     resetText();
     resetPalette();
@@ -66,10 +68,10 @@ bool takeFocusLoss() {
 void frameTick() {
     Host& h = host();
     h.present(shownPage(), attributeColours());
-    double now = h.elapsed();
+    double now = machineElapsed();
     if (now < machine.nextFrame) {
         h.sleepUntil(machine.nextFrame);
-        now = h.elapsed();
+        now = machineElapsed();
     }
     // A machine that fell behind starts counting frames again from now.
     machine.nextFrame = now - machine.nextFrame > kFrameSeconds ? now + kFrameSeconds
@@ -90,7 +92,7 @@ void notePoll() {
 
 void sleepFor(double seconds) {
     Host& h = host();
-    const double until = h.elapsed() + seconds;
+    const double until = machineElapsed() + seconds;
     // Frames pass while sleeping, so the window stays alive and input is taken in.
     while (machine.nextFrame <= until) frameTick();
     h.sleepUntil(until);
@@ -102,7 +104,12 @@ long long frameCount() {
 }
 
 double machineElapsed() {
-    return host().elapsed();
+    machine.lastElapsed = host().elapsed();
+    return machine.lastElapsed;
+}
+
+double lastElapsedReading() {
+    return machine.lastElapsed;
 }
 
 }  // namespace veldrox

@@ -47,7 +47,11 @@ void sleepFor(double seconds);
 // Frames that have passed since the machine was reset.
 long long frameCount();
 
-// Seconds since the machine was reset, on the host's clock.
+// Seconds since the machine was reset, on the host's clock. Every reading of the
+// host's clock goes through here.
 double machineElapsed();
+// The last reading, without reading the clock again: for looking on (a replay
+// holds exactly the readings the program made).
+double lastElapsedReading();
 
 }  // namespace veldrox

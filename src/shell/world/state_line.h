@@ -8,7 +8,8 @@
 
 namespace veldrox {
 
-// Each NAME and VALUE, in the line's order. Reads the clock (clockReading).
+// Each NAME and VALUE, in the line's order. Reads nothing from the host: the clock
+// is its last reading (clockReading).
 std::vector<std::pair<std::string, std::string>> stateValues();
 
 // The whole line, without a line end.
