@@ -204,8 +204,7 @@ bool deleteFile(const std::string& name) {
     return target && fileKind(*target) == FileKind::Regular && ::unlink(target->c_str()) == 0;
 }
 
-std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
-                                                  int maxLineLength) {
+std::optional<std::string> readFileStart(const std::string& name, std::size_t maxBytes) {
     // Nothing but a regular file is opened (opening a device may do things), and
     // never so that it could wait: a FIFO put there meanwhile would wait for a writer.
     if (fileKind(name) != FileKind::Regular) return std::nullopt;
@@ -213,14 +212,27 @@ std::optional<std::vector<std::string>> readLines(const std::string& name, int m
     if (!file.valid()) return std::nullopt;
     struct stat st {};
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::string bytes;
+    if (!readAtMost(file.get(), maxBytes, bytes)) return std::nullopt;
+    return bytes;
+}
+
+bool writeNewFile(const std::string& name, std::string_view bytes) {
+    Descriptor file(
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    return file.valid() && writeAll(file.get(), std::string(bytes)) && file.close();
+}
+
+std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
+                                                  int maxLineLength) {
     maxLines = std::max(maxLines, 0);
     maxLineLength = std::max(maxLineLength, 0);
     // Each line with its CR and LF: all the lines that will be kept can need.
     const std::size_t limit =
         static_cast<std::size_t>(maxLines) * (static_cast<std::size_t>(maxLineLength) + 2);
-    std::string bytes;
-    if (!readAtMost(file.get(), limit, bytes)) return std::nullopt;
-    return splitLines(bytes, maxLines, maxLineLength);
+    const auto bytes = readFileStart(name, limit);
+    if (!bytes) return std::nullopt;
+    return splitLines(*bytes, maxLines, maxLineLength);
 }
 
 bool writeLinesReplacing(const std::string& name, const std::vector<std::string>& lines) {

@@ -6,7 +6,9 @@
 // Symbolic links are followed: a file is read, written and replaced where its
 // links lead, and the links stay as they are.
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veldrox {
@@ -40,6 +42,14 @@ bool deleteFile(const std::string& name);
 // take are read, so the file's size never matters; the rest is ignored.
 std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
                                                   int maxLineLength);
+
+// The first maxBytes bytes of the regular file behind `name`, as they are; nothing
+// when there is no regular file to read. Never opened so that it could wait.
+std::optional<std::string> readFileStart(const std::string& name, std::size_t maxBytes);
+
+// Writes `bytes` into a new file `name`, created exclusively (only the owner may read
+// or write it); false when anything is there already or it cannot be written.
+bool writeNewFile(const std::string& name, std::string_view bytes);
 
 // Replaces the file behind `name` with the lines, each ended with CR LF. They are
 // written into a new file of a name of its own beside it, created exclusively and

@@ -45,6 +45,11 @@ const ReplayRecord* ReplayHost::take(ReplayRecord::Kind wanted, const char* aski
     }
     const ReplayRecord* record = peek();
     if (ending_ != Ending::Playing) return nullptr;
+    if (record == nullptr && reader_.cutOff()) {
+        end(Ending::CutOff, "the recording stops after frame " + std::to_string(frameCount()) +
+                                " (it was cut off)");
+        return nullptr;
+    }
     if (record == nullptr) leave(asking, "nothing more");
     if (record->kind != wanted) leave(asking, describe(record->kind).data());
     haveAhead_ = false;

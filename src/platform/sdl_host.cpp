@@ -184,7 +184,7 @@ class SdlHost final : public Host {
     WindowKeys windowKeys_;
 
     std::uint64_t startCounter_ = 0;
-    double counterFrequency_ = 1;
+    std::uint64_t counterFrequency_ = 1;
     double startTimeOfDay_ = 0;
     std::unique_ptr<SdlSound> sound_;
 };
@@ -217,7 +217,7 @@ bool SdlHost::open(std::string& error) {
 
     sound_ = std::make_unique<SdlSound>();
     startTimeOfDay_ = localTimeOfDay();
-    counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    counterFrequency_ = std::max<std::uint64_t>(SDL_GetPerformanceFrequency(), 1);
     startCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -231,8 +231,13 @@ SdlHost::~SdlHost() {
 
 // ---- Clock
 
+// In whole microseconds: finer than anything the game times, and what a replay keeps
+// in two or three bytes a reading.
 double SdlHost::elapsed() {
-    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / counterFrequency_;
+    const std::uint64_t counts = SDL_GetPerformanceCounter() - startCounter_;
+    const std::uint64_t micros =
+        counts / counterFrequency_ * 1000000 + counts % counterFrequency_ * 1000000 / counterFrequency_;
+    return static_cast<double>(micros) / 1e6;
 }
 
 // Sleeps the whole way: the system's sleep is precise to a fraction of a millisecond,

@@ -9,7 +9,17 @@
 namespace veldrox {
 namespace {
 
-constexpr std::string_view kDataDirectoryOption = "--data-dir";
+// The options that take a value, as "--name VALUE" or "--name=VALUE".
+struct ValueOption {
+    std::string_view name;
+    std::string_view needs;  // what the value is, for the refusal
+    std::optional<std::string> CommandLine::*value;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--data-dir", "a directory", &CommandLine::dataDirectory},
+    {"--record", "a file", &CommandLine::recordFile},
+    {"--replay", "a file", &CommandLine::replayFile},
+};
 
 CommandLine refused(std::string problem) {
     CommandLine refusal;
@@ -24,25 +34,34 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     CommandLine commandLine;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        std::optional<std::string_view> directory;
         if (argument == "--help") {
             commandLine.action = CommandLine::Action::ShowHelp;
             return commandLine;
-        } else if (argument == "--version") {
+        }
+        if (argument == "--version") {
             commandLine.action = CommandLine::Action::ShowVersion;
             return commandLine;
-        } else if (argument == kDataDirectoryOption) {
-            if (i + 1 == arguments.size()) return refused("--data-dir needs a directory");
-            directory = arguments[++i];
-        } else if (argument.starts_with("--data-dir=")) {
-            directory = argument.substr(kDataDirectoryOption.size() + 1);
-        } else {
-            return refused("unknown argument '" + std::string(argument) + "'");
         }
-        if (directory->empty()) return refused("--data-dir needs a directory");
-        if (commandLine.dataDirectory) return refused("--data-dir is given twice");
-        commandLine.dataDirectory = std::string(*directory);
+        const ValueOption* option = nullptr;
+        std::optional<std::string_view> value;
+        for (const ValueOption& candidate : kValueOptions) {
+            if (argument == candidate.name) {
+                option = &candidate;
+                if (i + 1 < arguments.size()) value = arguments[++i];
+            } else if (argument.starts_with(candidate.name) &&
+                       argument.substr(candidate.name.size()).starts_with("=")) {
+                option = &candidate;
+                value = argument.substr(candidate.name.size() + 1);
+            }
+        }
+        if (option == nullptr) return refused("unknown argument '" + std::string(argument) + "'");
+        const std::string name(option->name);
+        if (!value || value->empty()) return refused(name + " needs " + std::string(option->needs));
+        if (commandLine.*(option->value)) return refused(name + " is given twice");
+        commandLine.*(option->value) = std::string(*value);
     }
+    if (commandLine.recordFile && commandLine.replayFile)
+        return refused("--record and --replay cannot be given together");
     return commandLine;
 }
 
@@ -53,12 +72,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return "usage: veldrox [--data-dir DIR]\n"
+    return "usage: veldrox [--data-dir DIR] [--record FILE]\n"
+           "       veldrox --replay FILE\n"
            "       veldrox --help | --version\n"
            "\n"
            "Plays VELDROX in a window.\n"
            "\n"
            "  --data-dir DIR  keep the high scores and settings (VELDROX.DAT) in DIR\n"
+           "  --record FILE   play as usual, and record the game into FILE as it goes\n"
+           "  --replay FILE   play a recorded game back (Esc or closing the window stops it)\n"
            "  --help          show this text\n"
            "  --version       show the version\n"
            "\n"

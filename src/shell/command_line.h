@@ -17,6 +17,8 @@ struct CommandLine {
     };
     Action action = Action::Play;
     std::optional<std::string> dataDirectory;  // --data-dir DIR (or --data-dir=DIR)
+    std::optional<std::string> recordFile;     // --record FILE: play, and record the game
+    std::optional<std::string> replayFile;     // --replay FILE: play a recorded game back
     std::string problem;                       // what was wrong, for Refuse
 };
 

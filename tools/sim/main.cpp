@@ -1,4 +1,5 @@
-// veldrox-sim [--start-time SECONDS] [--seed N] [--max-frames N] SCRIPT
+// veldrox-sim [--start-time SECONDS] [--seed N] [--max-frames N] [--record FILE] SCRIPT
+// veldrox-sim --replay FILE [--shot PICTURE] [--shot-size WxH]
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +13,9 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: veldrox-sim [--start-time SECONDS] [--seed N] [--max-frames N] SCRIPT\n";
+    std::cerr << "usage: veldrox-sim [--start-time SECONDS] [--seed N] [--max-frames N] "
+                 "[--record FILE] SCRIPT\n"
+                 "       veldrox-sim --replay FILE [--shot FILE.ppm|FILE.bmp] [--shot-size WxH]\n";
     return veldrox::sim::ScriptError;
 }
 
@@ -22,10 +25,26 @@ bool parseNumber(const char* text, double& value) {
     return end != text && *end == '\0' && std::isfinite(value);
 }
 
+// "WIDTHxHEIGHT", each from 1 to 10000.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    double w = 0, h = 0;
+    if (x == std::string::npos || !parseNumber(text.substr(0, x).c_str(), w) ||
+        !parseNumber(text.substr(x + 1).c_str(), h))
+        return false;
+    if (w < 1 || h < 1 || w > 10000 || h > 10000 || w != std::floor(w) || h != std::floor(h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     veldrox::sim::Options options;
+    veldrox::sim::ReplayRequest replay;
+    bool replaying = false;
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -43,12 +62,33 @@ int main(int argc, char** argv) {
                 // More frames than anyone could wait for are as good as no limit.
                 options.maxFrames = static_cast<long long>(std::min(value, 1e18));
             }
+        } else if (arg == "--record" && i + 1 < argc && options.recordPath.empty()) {
+            options.recordPath = argv[++i];
+            if (options.recordPath.empty()) return usage();
+        } else if (arg == "--replay" && i + 1 < argc && !replaying) {
+            replaying = true;
+            replay.path = argv[++i];
+        } else if (arg == "--shot" && i + 1 < argc && replay.shotPath.empty()) {
+            replay.shotPath = argv[++i];
+            if (!replay.shotPath.ends_with(".ppm") && !replay.shotPath.ends_with(".bmp"))
+                return usage();
+        } else if (arg == "--shot-size" && i + 1 < argc) {
+            if (!parseSize(argv[++i], replay.shotWidth, replay.shotHeight)) return usage();
         } else if (scriptPath.empty() && !arg.starts_with("--")) {
             scriptPath = arg;
         } else {
             return usage();
         }
     }
+    if (replaying) {
+        // A replay holds all the program reads; nothing of a script run goes with it.
+        const bool scriptOptions = !scriptPath.empty() || options.seedGiven ||
+                                   !options.recordPath.empty() || options.startTime != 43200 ||
+                                   options.maxFrames != 1000000;
+        if (scriptOptions || replay.path.empty()) return usage();
+        return veldrox::sim::replay(replay, std::cout, std::cerr);
+    }
+    if (!replay.shotPath.empty() || replay.shotWidth > 0) return usage();
     if (scriptPath.empty()) return usage();
     std::ifstream file(scriptPath);
     if (!file) {

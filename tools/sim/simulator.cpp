@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/headless_host.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
+#include "platform/page_convert.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -20,6 +22,7 @@
 #include "play/gun_laser.h"
 #include "shell/main_flow.h"
 #include "shell/program_reset.h"
+#include "shell/replay_session.h"
 #include "shell/world/data_file.h"
 #include "shell/world/state_line.h"
 #include "shell/world/where.h"
@@ -245,6 +248,75 @@ void compileLine(std::vector<Step>& steps, const std::string& raw, int line) {
     }
 }
 
+void put32(std::ostream& o, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void put16(std::ostream& o, std::uint16_t v) {
+    o.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8));
+}
+
+// A picture of 0xAARRGGBB pixels, row after row from the top, as .ppm or .bmp.
+bool writePixels(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
+                 int height) {
+    std::ofstream file(path, std::ios::binary);
+    if (!file) return false;
+    const auto channel = [](std::uint32_t p, int shift) {
+        return static_cast<char>((p >> shift) & 0xFF);
+    };
+    if (path.ends_with(".ppm")) {
+        file << "P6\n" << width << " " << height << "\n255\n";
+        for (const std::uint32_t p : pixels)
+            file.put(channel(p, 16)).put(channel(p, 8)).put(channel(p, 0));
+        return static_cast<bool>(file);
+    }
+    const std::uint32_t rowBytes = static_cast<std::uint32_t>(width) * 3;
+    const std::uint32_t padding = (4 - rowBytes % 4) % 4;
+    const std::uint32_t dataSize = (rowBytes + padding) * static_cast<std::uint32_t>(height);
+    file.put('B').put('M');
+    put32(file, 54 + dataSize);
+    put32(file, 0);
+    put32(file, 54);
+    put32(file, 40);
+    put32(file, static_cast<std::uint32_t>(width));
+    put32(file, static_cast<std::uint32_t>(height));
+    put16(file, 1);
+    put16(file, 24);
+    put32(file, 0);
+    put32(file, dataSize);
+    put32(file, 2835);
+    put32(file, 2835);
+    put32(file, 0);
+    put32(file, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+            file.put(channel(p, 0)).put(channel(p, 8)).put(channel(p, 16));
+        }
+        for (std::uint32_t i = 0; i < padding; ++i) file.put('\0');
+    }
+    return static_cast<bool>(file);
+}
+
+// The page at its own size.
+bool writePicture(const std::string& path, const Page& page, const AttributeColours& colours) {
+    std::vector<std::uint32_t> pixels(kPagePixels);
+    convertPage(page, colours, pixels.data(), kScreenWidth);
+    return writePixels(path, pixels, kScreenWidth, kScreenHeight);
+}
+
+// The page as a window of that size shows it: scaled as the window scales it, with
+// black bars around.
+bool writeWindowPicture(const std::string& path, const Page& page, const AttributeColours& colours,
+                        int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    const PictureArea area = pictureArea(width, height);
+    PagePicture picture;
+    picture.setSize(area.width, area.height);
+    picture.update(page, argbColours(colours),
+                   pixels.data() + static_cast<std::size_t>(area.y) * width + area.x, width);
+    return writePixels(path, pixels, width, height);
+}
+
 class Simulation {
   public:
     Simulation(const Options& options, std::vector<Step> steps, std::ostream& out)
@@ -253,11 +325,27 @@ class Simulation {
     int run() {
         // The simulator keeps its data file in the directory it runs in.
         setDataFilePath(kDataFileName);
-        resetProgram(host_);
+        std::unique_ptr<Recording> recording;
+        if (!options_.recordPath.empty()) {
+            // A replay holds only what the host tells the program; a seed of the
+            // simulator's own would be missing from it.
+            if (options_.seedGiven) {
+                out_ << "cannot record: --seed is the simulator's, not the host's\n";
+                return ScriptError;
+            }
+            std::string error;
+            recording = Recording::create(options_.recordPath, error);
+            if (!recording) {
+                out_ << "cannot record: " << error << "\n";
+                return ScriptError;
+            }
+        }
+        resetProgram(recording ? recording->record(host_) : host_);
         if (options_.seedGiven) overrideRandomSeed(options_.seed);
         host_.onFrame = [this] { onFrame(); };
         try {
             runProgram();
+            if (recording) recording->finish();
         } catch (const FramesRanOut&) {
             out_ << "max frames ran out\n";
             return OutOfFrames;
@@ -401,54 +489,8 @@ class Simulation {
     }
 
     void writeShot(const Step& step) {
-        const Page& page = shownPage();
-        const AttributeColours& colours = attributeColours();
-        std::ofstream file(step.text, std::ios::binary);
-        if (!file) throw ScriptFault{step.line, "cannot write " + step.text};
-        if (step.text.ends_with(".ppm")) {
-            file << "P6\n" << kScreenWidth << " " << kScreenHeight << "\n255\n";
-            for (const std::uint8_t a : page)
-                file.put(static_cast<char>(colours[a].r))
-                    .put(static_cast<char>(colours[a].g))
-                    .put(static_cast<char>(colours[a].b));
-            return;
-        }
-        writeBmp(file, page, colours);
-    }
-
-    static void put32(std::ostream& o, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    }
-    static void put16(std::ostream& o, std::uint16_t v) {
-        o.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8));
-    }
-
-    static void writeBmp(std::ostream& file, const Page& page, const AttributeColours& colours) {
-        const std::uint32_t rowBytes = kScreenWidth * 3;
-        const std::uint32_t dataSize = rowBytes * kScreenHeight;
-        file.put('B').put('M');
-        put32(file, 54 + dataSize);
-        put32(file, 0);
-        put32(file, 54);
-        put32(file, 40);
-        put32(file, kScreenWidth);
-        put32(file, kScreenHeight);
-        put16(file, 1);
-        put16(file, 24);
-        put32(file, 0);
-        put32(file, dataSize);
-        put32(file, 2835);
-        put32(file, 2835);
-        put32(file, 0);
-        put32(file, 0);
-        for (int y = kScreenHeight - 1; y >= 0; --y) {
-            for (int x = 0; x < kScreenWidth; ++x) {
-                const Rgb& c = colours[page[y * kScreenWidth + x]];
-                file.put(static_cast<char>(c.b))
-                    .put(static_cast<char>(c.g))
-                    .put(static_cast<char>(c.r));
-            }
-        }
+        if (!writePicture(step.text, shownPage(), attributeColours()))
+            throw ScriptFault{step.line, "cannot write " + step.text};
     }
 
     Options options_;
@@ -475,6 +517,40 @@ int run(const Options& options, const std::vector<std::string>& scriptLines, std
     }
     Simulation simulation(options, std::move(steps), out);
     return simulation.run();
+}
+
+int replay(const ReplayRequest& request, std::ostream& out, std::ostream& errors) {
+    const auto say = [&](const std::string& message) {
+        errors << "veldrox-sim: " << request.path << ": " << message << "\n";
+    };
+    std::string error;
+    const auto opened = Replay::open(request.path, error);
+    if (!opened) {
+        say(error);
+        return kBadReplayStatus;
+    }
+    if (const std::string note = opened->versionNote(); !note.empty()) say(note);
+    ReplayHost::Options options;
+    options.holdAtFrame = replayHoldFrameFromEnvironment();
+    const ReplayResult result = opened->play(options);
+    if (result.outcome == ReplayOutcome::BadFile) {
+        say(result.message);
+        return kBadReplayStatus;
+    }
+    out << result.finalState << "\n";
+    if (!result.message.empty()) say(result.message);
+    if (!request.shotPath.empty()) {
+        const bool wrote =
+            request.shotWidth > 0
+                ? writeWindowPicture(request.shotPath, shownPage(), attributeColours(),
+                                     request.shotWidth, request.shotHeight)
+                : writePicture(request.shotPath, shownPage(), attributeColours());
+        if (!wrote) {
+            errors << "veldrox-sim: cannot write " << request.shotPath << "\n";
+            return kBadReplayStatus;
+        }
+    }
+    return exitStatus(result.outcome);
 }
 
 }  // namespace veldrox::sim
