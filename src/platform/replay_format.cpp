@@ -309,6 +309,11 @@ bool ReplayReader::readHeader(ReplayHeader& header, std::string& error) {
 
 ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) {
     if (ended_) return Next::EndOfFile;
+    record.kind = ReplayRecord::Kind::FrameEnd;
+    record.clock = 0;
+    record.notes = 0;
+    record.input = InputEvent{};
+    record.stateLine.clear();
     const auto faulty = [&](std::string message) {
         fault(error, std::move(message));
         return Next::Fault;

@@ -1,0 +1,88 @@
+#pragma once
+// Replays in memory for the tests and the benchmarks: sinks that keep or count what a
+// writer sends, and reading a whole replay back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/replay_format.h"
+
+namespace veldrox {
+
+// Keeps every byte, and where each write ended: the ends of the header and of the
+// frames, where a recording cut off by a kill may end.
+class StringSink final : public ReplaySink {
+  public:
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        writeEnds.push_back(bytes.size());
+        return true;
+    }
+    std::string bytes;
+    std::vector<std::size_t> writeEnds;
+};
+
+// Counts the bytes and throws them away: the encoding's whole work, no memory.
+class CountingSink final : public ReplaySink {
+  public:
+    bool write(const std::uint8_t*, std::size_t size) override {
+        bytes += static_cast<long long>(size);
+        return true;
+    }
+    long long bytes = 0;
+};
+
+// A whole replay read back: its header, its records and how the reading ended.
+struct ReadBack {
+    bool headerRead = false;
+    ReplayHeader header;
+    std::vector<ReplayRecord> records;
+    ReplayReader::Next last = ReplayReader::Next::Fault;
+    std::string error;
+    long long frames = 0;
+    bool cutOff = false;
+};
+
+inline ReadBack readBack(const std::string& bytes) {
+    ReadBack back;
+    ReplayMemorySource source(bytes);
+    ReplayReader reader(source);
+    back.headerRead = reader.readHeader(back.header, back.error);
+    if (!back.headerRead) return back;
+    ReplayRecord record;
+    while ((back.last = reader.next(record, back.error)) == ReplayReader::Next::Record)
+        back.records.push_back(record);
+    back.frames = reader.frames();
+    back.cutOff = reader.cutOff();
+    return back;
+}
+
+// Writes the header and the records, as a recording would have.
+inline std::string writeReplay(const ReplayHeader& header,
+                               const std::vector<ReplayRecord>& records) {
+    StringSink sink;
+    ReplayWriter writer(sink);
+    writer.header(header);
+    for (const ReplayRecord& record : records) {
+        switch (record.kind) {
+            case ReplayRecord::Kind::Clock:
+                writer.clock(record.clock);
+                break;
+            case ReplayRecord::Kind::Notes:
+                writer.notes(record.notes);
+                break;
+            case ReplayRecord::Kind::Input:
+                writer.input(record.input);
+                break;
+            case ReplayRecord::Kind::FrameEnd:
+                writer.frameEnd();
+                break;
+            case ReplayRecord::Kind::End:
+                writer.end(record.stateLine);
+                break;
+        }
+    }
+    return sink.bytes;
+}
+
+}  // namespace veldrox
