@@ -5,8 +5,8 @@
 // under a file's name is never opened in a way that could wait, and never replaced.
 // Symbolic links are followed: a file is read, written and replaced where its
 // links lead, and the links stay as they are.
-#include <optional>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

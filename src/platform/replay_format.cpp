@@ -112,7 +112,8 @@ void ReplayWriter::record(unsigned kind, std::uint64_t payload) {
 }
 
 void ReplayWriter::header(const ReplayHeader& header) {
-    const std::size_t versionBytes = std::min(header.programVersion.size(), kReplayMostVersionBytes);
+    const std::size_t versionBytes =
+        std::min(header.programVersion.size(), kReplayMostVersionBytes);
     const std::size_t fileBytes = std::min(header.dataFileBytes.size(), kReplayMostDataFileBytes);
     makeRoom(kReplayMagic.size() + 3 * kMostVarintBytes + versionBytes + 9 + fileBytes);
     bytes(kReplayMagic.data(), kReplayMagic.size());
@@ -131,7 +132,8 @@ void ReplayWriter::header(const ReplayHeader& header) {
 
 void ReplayWriter::clock(double value) {
     std::int64_t micros = 0;
-    if (haveClock_ && std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(lastClock_)) {
+    if (haveClock_ &&
+        std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(lastClock_)) {
         record(ClockSame, 0);
     } else if (wholeMicros(value, micros)) {
         record(ClockMicros, zigzag(micros - lastMicros_));
@@ -219,8 +221,8 @@ bool ReplayReader::fault(std::string& error, std::string message) {
 
 bool ReplayReader::cutInside(std::string& error) {
     if (inHeader_) return fault(error, "the replay is cut off inside its header");
-    return fault(error, "the replay is cut off inside a record (byte " + std::to_string(offset_) +
-                            ")");
+    return fault(error,
+                 "the replay is cut off inside a record (byte " + std::to_string(offset_) + ")");
 }
 
 bool ReplayReader::fill(std::uint8_t* data, std::size_t size) {
@@ -271,8 +273,8 @@ bool ReplayReader::readHeader(ReplayHeader& header, std::string& error) {
     header.formatVersion = value;
     if (!varint(value, error)) return false;
     if (value > kReplayMostVersionBytes)
-        return fault(error, "the replay names a program version of " + std::to_string(value) +
-                                " bytes");
+        return fault(error,
+                     "the replay names a program version of " + std::to_string(value) + " bytes");
     header.programVersion.assign(value, '\0');
     if (!fill(reinterpret_cast<std::uint8_t*>(header.programVersion.data()), value))
         return cutInside(error);
@@ -377,7 +379,8 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
         }
         case Notes: {
             const std::int64_t count = lastNotes_ + unzigzag(payload);
-            if (!fitsInt(count)) return faulty("the replay holds a note count out of range" + where());
+            if (!fitsInt(count))
+                return faulty("the replay holds a note count out of range" + where());
             lastNotes_ = count;
             record.kind = ReplayRecord::Kind::Notes;
             record.notes = static_cast<int>(count);
@@ -397,8 +400,8 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
             lastX_ = x;
             lastY_ = y;
             record.kind = ReplayRecord::Kind::Input;
-            record.input = InputEvent{InputEvent::Kind::MouseMoved, static_cast<int>(x),
-                                      static_cast<int>(y)};
+            record.input =
+                InputEvent{InputEvent::Kind::MouseMoved, static_cast<int>(x), static_cast<int>(y)};
             break;
         }
         case MouseButtons: {
@@ -421,8 +424,9 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
         case WindowClosed:
         case FocusLost:
             if (!noPayload()) return faulty("the replay holds a malformed window event" + where());
-            input(tag == WindowClosed ? InputEvent::Kind::WindowClosed : InputEvent::Kind::FocusLost,
-                  0);
+            input(
+                tag == WindowClosed ? InputEvent::Kind::WindowClosed : InputEvent::Kind::FocusLost,
+                0);
             break;
         case End: {
             if (payload > kReplayMostStateLineBytes)
@@ -469,8 +473,9 @@ bool ReplayFileSink::write(const std::uint8_t* data, std::size_t size) {
         const ssize_t wrote = ::write(fd_, data, size);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
-            std::fprintf(stderr, "veldrox: the replay %s cannot be written (%s); the game goes "
-                                 "on unrecorded.\n",
+            std::fprintf(stderr,
+                         "veldrox: the replay %s cannot be written (%s); the game goes "
+                         "on unrecorded.\n",
                          path_.c_str(), wrote < 0 ? errnoText().c_str() : "nothing written");
             ::close(fd_);
             fd_ = -1;

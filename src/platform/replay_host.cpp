@@ -101,14 +101,14 @@ void ReplayHost::pumpInput() {
     // The window's own events: its picture and size are kept up, and the tap keeps
     // the player's input from the game.
     if (options_.output != nullptr) options_.output->pumpInput();
-    if (stopAsked_) end(Ending::Stopped, "the replay was stopped in frame " +
-                                             std::to_string(frameCount()));
+    if (stopAsked_)
+        end(Ending::Stopped, "the replay was stopped in frame " + std::to_string(frameCount()));
     if (take(ReplayRecord::Kind::FrameEnd, "takes in a frame's input") != nullptr) {
         if (frameCount() == options_.holdAtFrame) {
             hold();
         } else if (peek() == nullptr && reader_.cutOff()) {
-            end(Ending::CutOff, "the recording stops after frame " +
-                                    std::to_string(frameCount()) + " (it was cut off)");
+            end(Ending::CutOff, "the recording stops after frame " + std::to_string(frameCount()) +
+                                    " (it was cut off)");
         }
     }
     if (ending_ != Ending::Playing) deliverInput({InputEvent::Kind::WindowClosed});

@@ -235,8 +235,8 @@ SdlHost::~SdlHost() {
 // in two or three bytes a reading.
 double SdlHost::elapsed() {
     const std::uint64_t counts = SDL_GetPerformanceCounter() - startCounter_;
-    const std::uint64_t micros =
-        counts / counterFrequency_ * 1000000 + counts % counterFrequency_ * 1000000 / counterFrequency_;
+    const std::uint64_t micros = counts / counterFrequency_ * 1000000 +
+                                 counts % counterFrequency_ * 1000000 / counterFrequency_;
     return static_cast<double>(micros) / 1e6;
 }
 

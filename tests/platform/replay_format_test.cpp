@@ -228,8 +228,8 @@ std::string le64(double d) {
     return s;
 }
 // A header by hand: format, version text, start time, data file kind and bytes.
-std::string handHeader(std::uint64_t format = 1, std::string version = "1.1.0",
-                       double start = 100, int kind = 0, std::string file = "") {
+std::string handHeader(std::uint64_t format = 1, std::string version = "1.1.0", double start = 100,
+                       int kind = 0, std::string file = "") {
     std::string s = magic() + varint(format) + varint(version.size()) + version + le64(start);
     s.push_back(static_cast<char>(kind));
     if (kind == 1) s += varint(file.size()) + file;
@@ -283,8 +283,7 @@ TEST(ReplayFormat, FilesThatAreNoReplayThisProgramPlaysAreRefusedWithOneLine) {
     for (const Case& c : cases) {
         const ReadBack back = readBack(c.bytes);
         EXPECT_TRUE(!back.headerRead || back.last == ReplayReader::Next::Fault) << c.what;
-        EXPECT_NE(back.error.find(c.message), std::string::npos)
-            << c.what << ": " << back.error;
+        EXPECT_NE(back.error.find(c.message), std::string::npos) << c.what << ": " << back.error;
         EXPECT_EQ(back.error.find('\n'), std::string::npos) << c.what;
     }
 }

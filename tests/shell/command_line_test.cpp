@@ -32,6 +32,8 @@ TEST(CommandLine, ArgumentsTable) {
         std::vector<std::string_view> arguments;
         Action action;
         std::optional<std::string> dataDirectory;
+        std::optional<std::string> recordFile = std::nullopt;
+        std::optional<std::string> replayFile = std::nullopt;
     };
     const Case cases[] = {
         {{}, Action::Play, std::nullopt},
@@ -49,6 +51,17 @@ TEST(CommandLine, ArgumentsTable) {
         {{"VELDROX.DAT"}, Action::Refuse, std::nullopt},
         {{""}, Action::Refuse, std::nullopt},
         {{"--data-dir", "d", "extra"}, Action::Refuse, std::nullopt},
+        {{"--record", "game.vdr"}, Action::Play, std::nullopt, "game.vdr"},
+        {{"--record=my game.vdr", "--data-dir", "d"}, Action::Play, "d", "my game.vdr"},
+        {{"--replay", "game.vdr"}, Action::Play, std::nullopt, std::nullopt, "game.vdr"},
+        {{"--replay=/tmp/g.vdr"}, Action::Play, std::nullopt, std::nullopt, "/tmp/g.vdr"},
+        {{"--replay", "--record"}, Action::Play, std::nullopt, std::nullopt, "--record"},
+        {{"--record"}, Action::Refuse, std::nullopt},
+        {{"--replay="}, Action::Refuse, std::nullopt},
+        {{"--record", "a", "--record", "b"}, Action::Refuse, std::nullopt},
+        {{"--record", "a", "--replay", "b"}, Action::Refuse, std::nullopt},
+        {{"--recording", "a"}, Action::Refuse, std::nullopt},
+        {{"--replayx=a"}, Action::Refuse, std::nullopt},
     };
     for (const auto& c : cases) {
         const CommandLine line = parsed(c.arguments);
@@ -57,6 +70,8 @@ TEST(CommandLine, ArgumentsTable) {
         EXPECT_EQ(line.action, c.action) << shown;
         if (c.action == Action::Play) {
             EXPECT_EQ(line.dataDirectory, c.dataDirectory) << shown;
+            EXPECT_EQ(line.recordFile, c.recordFile) << shown;
+            EXPECT_EQ(line.replayFile, c.replayFile) << shown;
         }
         if (c.action == Action::Refuse) {
             EXPECT_FALSE(line.problem.empty()) << shown;
@@ -93,6 +108,8 @@ TEST(CommandLine, HelpVersionAndRefusalSayWhatTheyShouldWhere) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, usageText());
     EXPECT_NE(help.out.find("--data-dir DIR"), std::string::npos);
+    EXPECT_NE(help.out.find("--record FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("--replay FILE"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
     const Answer version = answerTo({"--version"});

@@ -1,23 +1,30 @@
 // A frame of play allocates nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "balls/level_start.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
+#include "platform/recording_host.h"
 #include "platform/screen.h"
 #include "play/gun_laser.h"
 #include "shell/frame_loop.h"
 #include "shell/level_setup.h"
+#include "shell/program_reset.h"
 #include "shell/world/world.h"
 #include "support/allocation_counter.h"
 #include "support/fresh_program.h"
+#include "support/replay_bytes.h"
 
 namespace veldrox {
 namespace {
 
 using FrameAllocation = FreshProgram;
 
-TEST_F(FrameAllocation, AThousandFramesWithBallsAndALaserAllocateNothing) {
+// A thousand frames of level 13 driven through `host` (the program's host, or the one
+// a recording wraps), firing every 40 frames: the allocations they make.
+long long allocationsInAThousandFrames(HeadlessHost& host) {
     selectPages(1, 0);
     startNewGame();
     // Level 13, after the first bonus level: eight balls of four kinds.
@@ -42,10 +49,28 @@ TEST_F(FrameAllocation, AThousandFramesWithBallsAndALaserAllocateNothing) {
         }
     };
     EXPECT_THROW(playLevel(), WindowClosed);
-    EXPECT_EQ(after - before, 0);
     EXPECT_GT(laserFrames, 100);
     // Every ball was released; a split Bloated ball adds halves beyond the target.
     EXPECT_GE(game.ballCount, game.ballTarget);
+    return after - before;
+}
+
+TEST_F(FrameAllocation, AThousandFramesWithBallsAndALaserAllocateNothing) {
+    EXPECT_EQ(allocationsInAThousandFrames(host), 0);
+}
+
+// Recording keeps every reading and event in a buffer it reuses.
+TEST_F(FrameAllocation, RecordingThemAllocatesNothingEither) {
+    CountingSink sink;
+    auto writer = std::make_unique<ReplayWriter>(sink);
+    writer->header(ReplayHeader{});
+    RecordingHost recording(host, *writer);
+    setInputTap(&recording);
+    resetProgram(recording);
+    EXPECT_EQ(allocationsInAThousandFrames(host), 0);
+    setInputTap(nullptr);
+    // A frame's readings and events went out: the recording really ran.
+    EXPECT_GT(sink.bytes, 1000 * 10);
 }
 
 }  // namespace
