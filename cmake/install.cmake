@@ -51,6 +51,8 @@ add_custom_target(veldrox_install_files ALL
 # ---- What goes where ----
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The global offset table read-only from the start (relro and bindnow).
+target_link_options(veldrox PRIVATE -Wl,-z,relro,-z,now)
 install(TARGETS veldrox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PACKAGING_DIR}/org.example.Veldrox.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${VELDROX_APP_ID}.desktop)
@@ -71,12 +73,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The VELDROX developers")
 set(CPACK_PACKAGE_CONTACT ${VELDROX_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game of bouncing balls, lasers and walls")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Balls of nine kinds bounce around the playfield; your gun fires lasers that\n"
-    "grow from both ends and turn into walls when both ends reach something solid.\n"
-    "A ball that touches a growing laser costs a life. Fill 80 % of the field to\n"
-    "clear the level. Played with the mouse, with the sound of the PC speaker.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# No semicolon in it: CMake would take it for a list separator.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Balls of nine kinds bounce around the playfield. Your gun fires lasers that\n"
+       "grow from both ends and turn into walls when both ends reach something solid.\n"
+       "A ball that touches a growing laser costs a life. Fill 80 % of the field to\n"
+       "clear the level. Played with the mouse, with the sound of the PC speaker.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
@@ -86,4 +88,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The program moves to /usr/games in the package.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian_layout.cmake)
+set(CPACK_VELDROX_STRIP ${CMAKE_STRIP})
 include(CPack)
