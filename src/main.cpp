@@ -4,10 +4,15 @@
 
 #include "platform/end_signals.h"
 #include "platform/sdl_host.h"
+#include "shell/command_line.h"
 #include "shell/main_flow.h"
 #include "shell/program_reset.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const auto commandLine = veldrox::parseCommandLine(argc, argv);
+    if (const auto status = veldrox::answerWithoutPlaying(commandLine, stdout, stderr))
+        return *status;
+    veldrox::placeDataFile(commandLine);
     // Hanging up the terminal, a kill or Ctrl+C end the game as closing its window
     // does: the data file is saved first.
     veldrox::catchEndSignals();

@@ -185,6 +185,20 @@ bool createEmptyFile(const std::string& name) {
     return file.valid() && file.close();
 }
 
+bool makeDirectoryFor(const std::string& name) {
+    const std::string directory = directoryOf(name);
+    if (const auto st = statOf(directory)) return S_ISDIR(st->st_mode);
+    // Each missing directory from the top down; one made meanwhile by another copy
+    // of the game is as good as our own.
+    std::filesystem::path made;
+    for (const auto& part : std::filesystem::path(directory)) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    const auto st = statOf(directory);
+    return st && S_ISDIR(st->st_mode);
+}
+
 bool deleteFile(const std::string& name) {
     const auto target = linkTarget(name);
     return target && fileKind(*target) == FileKind::Regular && ::unlink(target->c_str()) == 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Sequential text files in the current directory, with CR LF line ends.
+// Sequential text files, with CR LF line ends.
 //
 // Only regular files are ever opened: a FIFO, a device, a socket or a directory
 // under a file's name is never opened in a way that could wait, and never replaced.
@@ -28,6 +28,9 @@ std::optional<long long> fileSize(const std::string& name);
 // Creates a new empty file where `name` leads; false when anything is already there
 // or it cannot be made.
 bool createEmptyFile(const std::string& name);
+// Makes the directory that `name` lies in, and the directories above it, where they
+// are missing; new ones are the owner's alone (0700). True when it is there now.
+bool makeDirectoryFor(const std::string& name);
 // Deletes the file behind `name` (the file its links lead to, not the links).
 bool deleteFile(const std::string& name);
 

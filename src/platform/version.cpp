@@ -6,6 +6,8 @@
 
 namespace veldrox {
 
-std::string_view programVersion() { return VELDROX_VERSION; }
+std::string_view programVersion() {
+    return VELDROX_VERSION;
+}
 
 }  // namespace veldrox

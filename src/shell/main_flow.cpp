@@ -111,7 +111,7 @@ void startUp() {
     mouseCall(0);
     mouseCall(3);
     game.soundOn = 1;
-    if (!fileExists(kDataFileName)) writeDefaultDataFile();
+    if (!fileExists(dataFilePath())) writeDefaultDataFile();
     loadDataFile();
     buildSprites();
     clearBlockTable();

@@ -20,6 +20,7 @@
 #include "play/gun_laser.h"
 #include "shell/main_flow.h"
 #include "shell/program_reset.h"
+#include "shell/world/data_file.h"
 #include "shell/world/where.h"
 #include "shell/world/world.h"
 
@@ -254,6 +255,8 @@ class Simulation {
         : options_(options), steps_(std::move(steps)), out_(out), host_(options.startTime) {}
 
     int run() {
+        // The simulator keeps its data file in the directory it runs in.
+        setDataFilePath(kDataFileName);
         resetProgram(host_);
         if (options_.seedGiven) overrideRandomSeed(options_.seed);
         host_.onFrame = [this] { onFrame(); };

@@ -33,12 +33,17 @@ constexpr std::array<std::string_view, kHighScoreCount> kBuiltInNames = {
 
 DataFileState& dataFile = world.dataFile;
 
+std::string& chosenDataFilePath() {
+    static std::string path = kDataFileName;
+    return path;
+}
+
 void reportScoresNotKept() {
     if (dataFile.notKeptReported) return;
     dataFile.notKeptReported = true;
-    const char* why =
-        fileKind(kDataFileName) == FileKind::Other ? "is not a file" : "cannot be written here";
-    std::fprintf(stderr, "VELDROX: %s %s; scores and settings will not be kept.\n", kDataFileName,
+    const std::string& path = dataFilePath();
+    const char* why = fileKind(path) == FileKind::Other ? "is not a file" : "cannot be written";
+    std::fprintf(stderr, "VELDROX: %s %s; scores and settings will not be kept.\n", path.c_str(),
                  why);
 }
 
@@ -89,6 +94,14 @@ char keyFromLine(const std::string& line, int k) {
 
 }  // namespace
 
+const std::string& dataFilePath() {
+    return chosenDataFilePath();
+}
+
+void setDataFilePath(std::string path) {
+    chosenDataFilePath() = std::move(path);
+}
+
 bool isAllowedControlKey(char key) {
     return kAllowedControlKeys.find(key) != std::string_view::npos;
 }
@@ -108,7 +121,7 @@ bool fileExists(const std::string& name) {
 }
 
 void loadDataFile() {
-    const auto read = readLines(kDataFileName, kDataFileLines, kLongestLine);
+    const auto read = readLines(dataFilePath(), kDataFileLines, kLongestLine);
     const std::vector<std::string> lines = read.value_or(std::vector<std::string>{});
     const int count = static_cast<int>(lines.size());
     // A short file keeps what it gives; the rest takes the defaults.
@@ -135,7 +148,11 @@ void saveDataFile() {
     }
     lines.push_back(numberText(game.soundOn));
     for (const char key : controlKeys) lines.emplace_back(1, key);
-    if (!writeLinesReplacing(kDataFileName, lines)) reportScoresNotKept();
+    // The data directory is made by the first save, not before: a game that never
+    // saves leaves no trace.
+    const bool saved =
+        makeDirectoryFor(dataFilePath()) && writeLinesReplacing(dataFilePath(), lines);
+    if (!saved) reportScoresNotKept();
 }
 
 void writeDefaultDataFile() {

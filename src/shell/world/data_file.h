@@ -1,6 +1,6 @@
 #pragma once
 // The one file the game keeps between runs: the high-score table, the sound
-// setting and the three control keys, as 14 text lines beside the program.
+// setting and the three control keys, as 14 text lines.
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,6 +10,12 @@
 namespace veldrox {
 
 inline constexpr char kDataFileName[] = "VELDROX.DAT";
+
+// The name the data file is read and written under: VELDROX.DAT in the current
+// directory until the program's start chooses another place. It is a setting of
+// the program's run, not of a game, so a reset of the World keeps it.
+const std::string& dataFilePath();
+void setDataFilePath(std::string path);
 inline constexpr int maxNameLength = 32;
 
 // Every key a control may take: a blank, the digits, a few signs and the capitals.
