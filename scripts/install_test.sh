@@ -78,6 +78,7 @@ grep -q -- "--data-dir" <<<"$text" || fail "the manual page does not name --data
 echo "Running the installed program (no display needed)"
 shown="$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/veldrox" --version)" ||
     fail "veldrox --version failed"
+echo "$shown"
 grep -q "$version" <<<"$shown" || fail "veldrox --version printed '$shown', not $version"
 
 echo "Building the Debian package"
@@ -107,6 +108,7 @@ for f in /usr/games/veldrox /usr/share/applications/$id.desktop /usr/share/metai
 done
 shown="$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/games/veldrox --version)" ||
     fail "the installed veldrox --version failed"
+echo "$shown"
 grep -q "$version" <<<"$shown" || fail "the installed veldrox --version printed '$shown'"
 
 echo "Removing the package"
