@@ -22,7 +22,7 @@ endif()
 
 # ---- The icons ----
 add_executable(veldrox-icons ${CMAKE_SOURCE_DIR}/tools/icons/main.cpp)
-target_link_libraries(veldrox-icons PRIVATE veldrox_icon_lib veldrox_balls)
+target_link_libraries(veldrox-icons PRIVATE veldrox_icon_lib veldrox_screens)
 set(icon_files "")
 foreach(size ${VELDROX_ICON_SIZES})
   list(APPEND icon_files ${INSTALL_FILES_DIR}/icons/${size}x${size}/apps/${VELDROX_APP_ID}.png)

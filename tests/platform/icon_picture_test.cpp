@@ -1,6 +1,6 @@
 // Resampling a square of the page into an icon: the screen's tall pixels, the
 // share of each page pixel and the mixing in linear light.
-#include "icons/icon_picture.h"
+#include "platform/icon_picture.h"
 
 #include <gtest/gtest.h>
 

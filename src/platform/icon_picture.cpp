@@ -1,4 +1,4 @@
-#include "icons/icon_picture.h"
+#include "platform/icon_picture.h"
 
 #include <algorithm>
 #include <array>
