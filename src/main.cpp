@@ -5,6 +5,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/sdl_host.h"
+#include "screens/game_icon.h"
 #include "shell/command_line.h"
 #include "shell/main_flow.h"
 #include "shell/program_reset.h"
@@ -17,7 +18,9 @@ std::unique_ptr<veldrox::Host> openWindow() {
     // does: the data file is saved first.
     veldrox::catchEndSignals();
     std::string error;
-    auto host = veldrox::makeSdlHost(error);
+    constexpr int kWindowIconSize = 64;
+    auto host =
+        veldrox::makeSdlHost(error, {kWindowIconSize, veldrox::gameIconPixels(kWindowIconSize)});
     if (!host) std::fprintf(stderr, "%s\n", error.c_str());
     return host;
 }

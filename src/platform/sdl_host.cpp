@@ -140,6 +140,8 @@ class SdlHost final : public Host {
     SdlHost& operator=(const SdlHost&) = delete;
 
     bool open(std::string& error);
+    // The icon the window shows in the task bar and the window switcher.
+    void setIcon(const WindowIcon& icon);
 
     double elapsed() override;
     double startTimeOfDay() override { return startTimeOfDay_; }
@@ -220,6 +222,16 @@ bool SdlHost::open(std::string& error) {
     counterFrequency_ = std::max<std::uint64_t>(SDL_GetPerformanceFrequency(), 1);
     startCounter_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void SdlHost::setIcon(const WindowIcon& icon) {
+    const std::size_t bytes = static_cast<std::size_t>(icon.size) * icon.size * 3;
+    if (icon.size <= 0 || icon.rgb.size() != bytes) return;
+    // SDL only reads the pixels while it sets the icon.
+    void* pixels = const_cast<std::uint8_t*>(icon.rgb.data());
+    const SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels, icon.size, icon.size, 24, icon.size * 3, SDL_PIXELFORMAT_RGB24));
+    if (surface) SDL_SetWindowIcon(window_.get(), surface.get());
 }
 
 SdlHost::~SdlHost() {
@@ -438,9 +450,10 @@ void SdlHost::askWherePointerIs() {
 
 }  // namespace
 
-std::unique_ptr<Host> makeSdlHost(std::string& error) {
+std::unique_ptr<Host> makeSdlHost(std::string& error, const WindowIcon& icon) {
     auto host = std::make_unique<SdlHost>();
     if (!host->open(error)) return nullptr;
+    host->setIcon(icon);
     return host;
 }
 

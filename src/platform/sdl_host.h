@@ -4,14 +4,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
 namespace veldrox {
 
-// Opens the window and the audio device. On failure returns nullptr and sets `error`
-// to a one-line message.
-std::unique_ptr<Host> makeSdlHost(std::string& error);
+// The window's icon: size x size pixels, three bytes (red, green, blue) each.
+struct WindowIcon {
+    int size = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// Opens the window (with the icon, when one is given) and the audio device. On
+// failure returns nullptr and sets `error` to a one-line message.
+std::unique_ptr<Host> makeSdlHost(std::string& error, const WindowIcon& icon = {});
 
 class Speaker;
 class NoteSchedule;

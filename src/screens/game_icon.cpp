@@ -1,0 +1,62 @@
+#include "screens/game_icon.h"
+
+#include <array>
+
+#include "balls/ball_drawing.h"
+#include "balls/ball_kinds.h"
+#include "platform/headless_host.h"
+#include "platform/icon_picture.h"
+#include "platform/machine.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "play/block_table.h"
+#include "shell/world/palette_effects.h"
+#include "shell/world/world.h"
+
+namespace veldrox {
+namespace {
+
+struct Ball {
+    int kind, x, y;
+};
+
+// Two walls that meet, and a ball in the space they left.
+constexpr icons::SquareCrop kCrop{200, 100, 96};
+constexpr std::array<PixelBox, 2> kWalls = {{{200, 100, 213, 170}, {214, 161, 295, 170}}};
+constexpr std::array<Ball, 1> kBalls = {{{Bloated, 224, 106}}};
+
+void drawScene() {
+    selectPages(1, 0);
+    clearPage();
+    restorePalette();
+    clearBlockTable();
+    setPlayfield(FieldMode::Play);
+    int slot = kFirstWallSlot;
+    for (const PixelBox& wall : kWalls) {
+        setBlockSlot(slot, wall.left, wall.top, wall.right, wall.bottom, 1);
+        drawBlock(slot++, false);
+    }
+    game.ballCount = static_cast<i16>(kBalls.size());
+    for (int i = 0; i < game.ballCount; ++i) {
+        balls.kind[i] = static_cast<i16>(kBalls[i].kind);
+        assignKindLooks(i);
+        balls.x[i] = static_cast<i16>(kBalls[i].x);
+        balls.y[i] = static_cast<i16>(kBalls[i].y);
+    }
+    drawBalls();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> gameIconPixels(int size) {
+    // A fresh machine and World, as at a program start, with nothing shown.
+    HeadlessHost host;
+    resetMachine(host);
+    world = World{};
+    drawScene();
+    auto pixels = icons::iconPixels(drawingPage(), attributeColours(), kCrop, size);
+    world = World{};
+    return pixels;
+}
+
+}  // namespace veldrox

@@ -1,0 +1,14 @@
+#pragma once
+// The game's icon: a corner of the playfield in play, drawn by the game's own
+// drawing code, for the window and for the icon files of the installed game.
+#include <cstdint>
+#include <vector>
+
+namespace veldrox {
+
+// The icon at size x size pixels, three bytes (red, green, blue) a pixel, row after
+// row. It is drawn on a machine and a World of its own making, so it must come
+// before the program's reset (resetProgram), which it leaves to be done.
+std::vector<std::uint8_t> gameIconPixels(int size);
+
+}  // namespace veldrox
