@@ -1,0 +1,92 @@
+// A frame of play on level 1 with recording off, recording into memory (the whole
+// encoding, the bytes thrown away) and recording into a file with a write a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "balls/level_start.h"
+#include "platform/headless_host.h"
+#include "platform/input_events.h"
+#include "platform/recording_host.h"
+#include "platform/replay_format.h"
+#include "platform/screen.h"
+#include "shell/frame_loop.h"
+#include "shell/level_setup.h"
+#include "shell/program_reset.h"
+#include "shell/world/world.h"
+#include "support/replay_bytes.h"
+
+namespace {
+
+using namespace veldrox;
+
+struct Done {};
+
+// The same frames of the same game in each benchmark, so the three compare.
+constexpr benchmark::IterationCount kFrames = 20000;
+
+// The frames of play of BM_FrameOfPlayLevelOne (frame_bench.cpp), the program on
+// `programHost`, the script on `host`.
+void playFrames(benchmark::State& state, HeadlessHost& host, Host& programHost) {
+    resetProgram(programHost);
+    selectPages(1, 0);
+    startNewGame();
+    newLevelReset();
+    setUpLevel();
+    game.cheatFlags[Cheat::UnlimitedLives] = true;  // unlimited lives, so the level never ends
+    long long frame = 0;
+    host.onFrame = [&] {
+        ++frame;
+        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440),
+                       static_cast<int>(20 + (frame * 3) % 300));
+        hostMouseButtons(frame % 50 < 3 ? 1 : 0);
+        if (!state.KeepRunning()) throw Done{};
+    };
+    try {
+        playLevel();
+    } catch (const Done&) {
+    }
+    state.SetItemsProcessed(frame);
+}
+
+void BM_FrameRecordingOff(benchmark::State& state) {
+    HeadlessHost host;
+    playFrames(state, host, host);
+}
+BENCHMARK(BM_FrameRecordingOff)->Iterations(kFrames);
+
+void recordInto(benchmark::State& state, ReplaySink& sink) {
+    HeadlessHost host;
+    auto writer = std::make_unique<ReplayWriter>(sink);
+    writer->header(ReplayHeader{});
+    RecordingHost recording(host, *writer);
+    setInputTap(&recording);
+    playFrames(state, host, recording);
+    setInputTap(nullptr);
+}
+
+void BM_FrameRecordingIntoMemory(benchmark::State& state) {
+    CountingSink sink;
+    recordInto(state, sink);
+    state.counters["bytes/frame"] =
+        static_cast<double>(sink.bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameRecordingIntoMemory)->Iterations(kFrames);
+
+void BM_FrameRecordingIntoFile(benchmark::State& state) {
+    const std::string path = "/tmp/veldrox-recording-bench-" + std::to_string(::getpid());
+    {
+        ReplayFileSink sink(path);
+        if (!sink.valid()) {
+            state.SkipWithError(sink.error().c_str());
+            return;
+        }
+        recordInto(state, sink);
+    }
+    ::unlink(path.c_str());
+}
+BENCHMARK(BM_FrameRecordingIntoFile)->Iterations(kFrames);
+
+}  // namespace
