@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/) with clang's libFuzzer and runs each one for
-# SECONDS (default 30) on a copy of its seed corpus, all four at once. A crash,
+# SECONDS (default 30) on a copy of its seed corpus, all five at once. A crash,
 # a sanitizer report or a fault a target finds fails the run; its log and the
 # input that caused it are printed.
 #   bash scripts/fuzz.sh [SECONDS]
@@ -8,10 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 root="$PWD"
-targets=(data_file music menu sim_script)
+targets=(data_file music menu sim_script replay)
 # The longest input each target is given: the data file reader reads fourteen
-# lines of 1024 characters at most, so its inputs may reach beyond that.
-declare -A max_len=([data_file]=16384 [music]=1024 [menu]=1024 [sim_script]=4096)
+# lines of 1024 characters at most, so its inputs may reach beyond that; a replay
+# of a few hundred frames of play takes several thousand bytes.
+declare -A max_len=([data_file]=16384 [music]=1024 [menu]=1024 [sim_script]=4096 [replay]=16384)
 
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"

@@ -375,6 +375,9 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
             for (int i = 0; i < 8; ++i) bits |= std::uint64_t{raw[i]} << (8 * i);
             record.kind = ReplayRecord::Kind::Clock;
             record.clock = std::bit_cast<double>(bits);
+            // No host's clock reads infinity or something that is no number.
+            if (!std::isfinite(record.clock))
+                return faulty("the replay holds a clock reading out of range" + where());
             break;
         }
         case Notes: {

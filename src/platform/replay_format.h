@@ -20,7 +20,7 @@
 //   0 ClockMicros   a clock reading of whole microseconds: payload the zigzag change
 //                   from the last such reading (starting at 0)
 //   1 ClockSame     a clock reading equal to the one before
-//   2 ClockExact    any other clock reading: 8 bytes of IEEE double follow
+//   2 ClockExact    any other (finite) clock reading: 8 bytes of IEEE double follow
 //   3 Notes         a count of queued notes: payload the zigzag change from the last
 //   4 FrameEnd      the end of one input pump: the end of a frame
 //   5 MouseMoved    payload the zigzag change of x, then a varint of that of y

@@ -71,15 +71,13 @@ void expectSameRecords(const std::vector<ReplayRecord>& got,
 }
 
 TEST(ReplayFormat, EveryRecordComesBackAsWrittenEdgeValuesToo) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<ReplayRecord> records = {
         // Whole microseconds, the same reading again, a step back, readings that are
         // no whole number of microseconds, signed zeros, the largest exact count and
         // what lies beyond it.
         clockAt(0), clockAt(0), clockAt(0.000001), clockAt(0.016667), clockAt(0.000002),
         clockAt(1.0 / 60), clockAt(1.0 / 60), clockAt(-0.0), clockAt(0.0), clockAt(-3.5),
-        clockAt(9007199254.740991), clockAt(9007199254.740993), clockAt(1e300),
-        clockAt(-std::numeric_limits<double>::infinity()), clockAt(nan),
+        clockAt(9007199254.740991), clockAt(9007199254.740993), clockAt(1e300), clockAt(-1e300),
         clockAt(std::numeric_limits<double>::denorm_min()), clockAt(12.5),
         // Note counts, up and down to the ends of an int.
         notes(0), notes(4096), notes(3), notes(INT_MAX), notes(INT_MIN), notes(0),
@@ -273,6 +271,12 @@ TEST(ReplayFormat, FilesThatAreNoReplayThisProgramPlaysAreRefusedWithOneLine) {
         {"a window event with a payload", ok + record(10, 2), "malformed window event"},
         {"an exact reading with a payload", ok + record(2, 1) + le64(1), "malformed clock"},
         {"a clock beyond exact microseconds", ok + record(0, std::uint64_t{1} << 55),
+         "clock reading out of range"},
+        {"a clock reading that is no number",
+         ok + record(2, 0) + le64(std::numeric_limits<double>::quiet_NaN()),
+         "clock reading out of range (byte 24)"},
+        {"a clock reading of infinity",
+         ok + record(2, 0) + le64(std::numeric_limits<double>::infinity()),
          "clock reading out of range"},
         {"notes beyond an int", ok + record(3, std::uint64_t{1} << 33), "note count out of range"},
         {"buttons beyond an int", ok + record(6, std::uint64_t{1} << 33),
