@@ -12,10 +12,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/machine.h"
+
 namespace veldrox {
 namespace {
 
-enum Tag : unsigned {
+namespace tag {
+enum : unsigned {
     ClockMicros = 0,
     ClockSame = 1,
     ClockExact = 2,
@@ -29,9 +32,11 @@ enum Tag : unsigned {
     WindowClosed = 10,
     FocusLost = 11,
     End = 12,
+    ClockFrameOn = 13,
 };
+}  // namespace tag
 constexpr unsigned kTagBits = 4;
-constexpr unsigned kLastTag = End;
+constexpr unsigned kLastTag = tag::ClockFrameOn;
 
 // Whole microseconds stay exact in a double up to 2^53 of them (285 years).
 constexpr std::int64_t kMostMicros = std::int64_t{1} << 53;
@@ -53,6 +58,10 @@ bool wholeMicros(double value, std::int64_t& micros) {
     micros = std::llround(value * kMicrosPerSecond);
     return std::bit_cast<std::uint64_t>(static_cast<double>(micros) / kMicrosPerSecond) ==
            std::bit_cast<std::uint64_t>(value);
+}
+
+bool same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 bool fitsInt(std::int64_t value) {
@@ -79,6 +88,13 @@ std::string_view describe(ReplayRecord::Kind kind) {
             return "the end of the program";
     }
     return "a record";
+}
+
+void ReplayClockHistory::note(double reading) {
+    if (count_ > 0 && same(reading, readings_[0])) return;
+    for (int i = kSize - 1; i > 0; --i) readings_[i] = readings_[i - 1];
+    readings_[0] = reading;
+    count_ = std::min(count_ + 1, kSize);
 }
 
 // ---------------------------------------------------------------------------
@@ -132,23 +148,26 @@ void ReplayWriter::header(const ReplayHeader& header) {
 
 void ReplayWriter::clock(double value) {
     std::int64_t micros = 0;
-    if (haveClock_ &&
-        std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(lastClock_)) {
-        record(ClockSame, 0);
+    int frameAfter = 0;
+    while (frameAfter < clocks_.count() && !same(value, clocks_[frameAfter] + kFrameSeconds))
+        ++frameAfter;
+    if (clocks_.count() > 0 && same(value, clocks_[0])) {
+        record(tag::ClockSame, 0);
+    } else if (frameAfter < clocks_.count()) {
+        record(tag::ClockFrameOn, static_cast<std::uint64_t>(frameAfter));
     } else if (wholeMicros(value, micros)) {
-        record(ClockMicros, zigzag(micros - lastMicros_));
+        record(tag::ClockMicros, zigzag(micros - lastMicros_));
         lastMicros_ = micros;
     } else {
-        record(ClockExact, 0);
+        record(tag::ClockExact, 0);
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
         for (int i = 0; i < 8; ++i) buffer_[used_++] = static_cast<std::uint8_t>(bits >> (8 * i));
     }
-    haveClock_ = true;
-    lastClock_ = value;
+    clocks_.note(value);
 }
 
 void ReplayWriter::notes(int count) {
-    record(Notes, zigzag(count - lastNotes_));
+    record(tag::Notes, zigzag(count - lastNotes_));
     lastNotes_ = count;
 }
 
@@ -156,41 +175,41 @@ void ReplayWriter::input(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
         case Kind::Character:
-            record(Character, static_cast<std::uint8_t>(event.value));
+            record(tag::Character, static_cast<std::uint8_t>(event.value));
             return;
         case Kind::Extended:
-            record(Extended, static_cast<std::uint8_t>(event.value));
+            record(tag::Extended, static_cast<std::uint8_t>(event.value));
             return;
         case Kind::KeyboardByte:
-            record(KeyboardByte, static_cast<std::uint8_t>(event.value));
+            record(tag::KeyboardByte, static_cast<std::uint8_t>(event.value));
             return;
         case Kind::MouseMoved:
-            record(MouseMoved, zigzag(event.value - lastX_));
+            record(tag::MouseMoved, zigzag(event.value - lastX_));
             varint(zigzag(event.y - lastY_));
             lastX_ = event.value;
             lastY_ = event.y;
             return;
         case Kind::MouseButtons:
-            record(MouseButtons, zigzag(event.value));
+            record(tag::MouseButtons, zigzag(event.value));
             return;
         case Kind::WindowClosed:
-            record(WindowClosed, 0);
+            record(tag::WindowClosed, 0);
             return;
         case Kind::FocusLost:
-            record(FocusLost, 0);
+            record(tag::FocusLost, 0);
             return;
     }
 }
 
 void ReplayWriter::frameEnd() {
-    record(FrameEnd, 0);
+    record(tag::FrameEnd, 0);
     send();
 }
 
 void ReplayWriter::end(std::string_view stateLine) {
     stateLine = stateLine.substr(0, std::min(stateLine.size(), kReplayMostStateLineBytes));
     makeRoom(kMostVarintBytes + stateLine.size());
-    varint((std::uint64_t{stateLine.size()} << kTagBits) | End);
+    varint((std::uint64_t{stateLine.size()} << kTagBits) | tag::End);
     bytes(stateLine.data(), stateLine.size());
     send();
 }
@@ -340,16 +359,16 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
     if (sawEnd_) return faulty("the replay goes on after its end" + where());
     std::uint64_t word = 0;
     if (!varint(word, error)) return Next::Fault;
-    const unsigned tag = static_cast<unsigned>(word & ((1u << kTagBits) - 1));
+    const unsigned kind = static_cast<unsigned>(word & ((1u << kTagBits) - 1));
     const std::uint64_t payload = word >> kTagBits;
-    if (tag > kLastTag) return faulty("the replay holds an unknown record" + where());
+    if (kind > kLastTag) return faulty("the replay holds an unknown record" + where());
     const auto noPayload = [&] { return payload == 0; };
     const auto input = [&](InputEvent::Kind kind, int value) {
         record.kind = ReplayRecord::Kind::Input;
         record.input = InputEvent{kind, value, 0};
     };
-    switch (tag) {
-        case ClockMicros: {
+    switch (kind) {
+        case tag::ClockMicros: {
             const std::int64_t micros = lastMicros_ + unzigzag(payload);
             if (micros > kMostMicros || micros < -kMostMicros)
                 return faulty("the replay holds a clock reading out of range" + where());
@@ -358,13 +377,22 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
             record.clock = static_cast<double>(micros) / kMicrosPerSecond;
             break;
         }
-        case ClockSame:
-            if (!noPayload() || !haveClock_)
+        case tag::ClockSame:
+            if (!noPayload() || clocks_.count() == 0)
                 return faulty("the replay repeats a clock reading it does not have" + where());
             record.kind = ReplayRecord::Kind::Clock;
-            record.clock = lastClock_;
+            record.clock = clocks_[0];
             break;
-        case ClockExact: {
+        case tag::ClockFrameOn:
+            if (payload >= static_cast<std::uint64_t>(clocks_.count()))
+                return faulty("the replay counts a frame on from a clock reading it does not have" +
+                              where());
+            record.kind = ReplayRecord::Kind::Clock;
+            record.clock = clocks_[static_cast<int>(payload)] + kFrameSeconds;
+            if (!std::isfinite(record.clock))
+                return faulty("the replay holds a clock reading out of range" + where());
+            break;
+        case tag::ClockExact: {
             if (!noPayload()) return faulty("the replay holds a malformed clock reading" + where());
             std::array<std::uint8_t, 8> raw{};
             if (!fill(raw.data(), raw.size())) {
@@ -380,7 +408,7 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
                 return faulty("the replay holds a clock reading out of range" + where());
             break;
         }
-        case Notes: {
+        case tag::Notes: {
             const std::int64_t count = lastNotes_ + unzigzag(payload);
             if (!fitsInt(count))
                 return faulty("the replay holds a note count out of range" + where());
@@ -389,11 +417,11 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
             record.notes = static_cast<int>(count);
             break;
         }
-        case FrameEnd:
+        case tag::FrameEnd:
             if (!noPayload()) return faulty("the replay holds a malformed frame end" + where());
             record.kind = ReplayRecord::Kind::FrameEnd;
             break;
-        case MouseMoved: {
+        case tag::MouseMoved: {
             std::uint64_t dy = 0;
             if (!varint(dy, error)) return Next::Fault;
             const std::int64_t x = lastX_ + unzigzag(payload);
@@ -407,31 +435,31 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
                 InputEvent{InputEvent::Kind::MouseMoved, static_cast<int>(x), static_cast<int>(y)};
             break;
         }
-        case MouseButtons: {
+        case tag::MouseButtons: {
             const std::int64_t buttons = unzigzag(payload);
             if (!fitsInt(buttons))
                 return faulty("the replay holds mouse buttons out of range" + where());
             input(InputEvent::Kind::MouseButtons, static_cast<int>(buttons));
             break;
         }
-        case Character:
-        case Extended:
-        case KeyboardByte: {
+        case tag::Character:
+        case tag::Extended:
+        case tag::KeyboardByte: {
             if (payload > 0xFF) return faulty("the replay holds a key code out of range" + where());
-            const auto kind = tag == Character  ? InputEvent::Kind::Character
-                              : tag == Extended ? InputEvent::Kind::Extended
-                                                : InputEvent::Kind::KeyboardByte;
-            input(kind, static_cast<int>(payload));
+            const auto key = kind == tag::Character  ? InputEvent::Kind::Character
+                             : kind == tag::Extended ? InputEvent::Kind::Extended
+                                                     : InputEvent::Kind::KeyboardByte;
+            input(key, static_cast<int>(payload));
             break;
         }
-        case WindowClosed:
-        case FocusLost:
+        case tag::WindowClosed:
+        case tag::FocusLost:
             if (!noPayload()) return faulty("the replay holds a malformed window event" + where());
-            input(
-                tag == WindowClosed ? InputEvent::Kind::WindowClosed : InputEvent::Kind::FocusLost,
-                0);
+            input(kind == tag::WindowClosed ? InputEvent::Kind::WindowClosed
+                                            : InputEvent::Kind::FocusLost,
+                  0);
             break;
-        case End: {
+        case tag::End: {
             if (payload > kReplayMostStateLineBytes)
                 return faulty("the replay ends with a state line of " + std::to_string(payload) +
                               " bytes (at most " + std::to_string(kReplayMostStateLineBytes) + ")");
@@ -450,8 +478,7 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
             return faulty("the replay holds an unknown record" + where());
     }
     if (record.kind == ReplayRecord::Kind::Clock) {
-        haveClock_ = true;
-        lastClock_ = record.clock;
+        clocks_.note(record.clock);
     }
     lastWasFrameEnd_ = record.kind == ReplayRecord::Kind::FrameEnd;
     if (lastWasFrameEnd_) ++frames_;

@@ -29,8 +29,12 @@
 //   9 KeyboardByte  payload the byte      10 WindowClosed 11 FocusLost
 //   12 End          the program ended: payload the length of its final state line,
 //                   whose bytes follow; nothing may follow it
+//   13 ClockFrameOn a clock reading one frame (kFrameSeconds, added as a double) after
+//                   one of the last four different readings: payload 0 the last, 1 the
+//                   one before, up to 3
 //
-// A window's clock runs in whole microseconds, so its readings take two or three bytes.
+// A window's clock runs in whole microseconds, so its readings take one to three bytes;
+// a virtual clock (the simulator's) mostly moves on by whole frames, which take one.
 // The writer sends each frame's records to the file at the end of that frame, so a
 // recording cut off by a crash or a kill still holds every frame up to the last one;
 // the reader takes a file that ends after a whole frame as such a recording.
@@ -75,6 +79,20 @@ struct ReplayRecord {
 
 // What a record holds, in words: "a clock reading", "the end of the program" ...
 std::string_view describe(ReplayRecord::Kind kind);
+
+// The last few different clock readings, newest first: a reading is often the same as
+// the last one, or one frame after one of these.
+class ReplayClockHistory {
+  public:
+    static constexpr int kSize = 4;
+    int count() const { return count_; }
+    double operator[](int i) const { return readings_[static_cast<std::size_t>(i)]; }
+    void note(double reading);
+
+  private:
+    std::array<double, kSize> readings_{};
+    int count_ = 0;
+};
 
 // Where the writer's bytes go.
 class ReplaySink {
@@ -125,8 +143,7 @@ class ReplayWriter {
     std::array<std::uint8_t, kBufferSize> buffer_{};
     std::size_t used_ = 0;
     bool failed_ = false;
-    bool haveClock_ = false;
-    double lastClock_ = 0;
+    ReplayClockHistory clocks_;
     std::int64_t lastMicros_ = 0;
     std::int64_t lastNotes_ = 0;
     std::int64_t lastX_ = 0, lastY_ = 0;
@@ -176,8 +193,7 @@ class ReplayReader {
     bool lastWasFrameEnd_ = true;  // the header ends on a boundary too
     bool sawEnd_ = false;
     bool ended_ = false;
-    double lastClock_ = 0;
-    bool haveClock_ = false;
+    ReplayClockHistory clocks_;
     std::int64_t lastMicros_ = 0;
     std::int64_t lastNotes_ = 0;
     std::int64_t lastX_ = 0, lastY_ = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
 #include "support/replay_bytes.h"
 
 namespace veldrox {
@@ -261,7 +262,8 @@ TEST(ReplayFormat, FilesThatAreNoReplayThisProgramPlaysAreRefusedWithOneLine) {
         {"a huge state line", ok + record(12, std::uint64_t{1} << 30),
          "a state line of 1073741824 bytes (at most 4096)"},
         {"a state line of two lines", ok + record(12, 3) + "a\nb", "not one line"},
-        {"an unknown record", ok + record(13, 0), "an unknown record (byte 24)"},
+        {"an unknown record", ok + record(14, 0), "an unknown record (byte 24)"},
+        {"a frame on before any reading", ok + record(13, 0), "counts a frame on from a clock"},
         {"a key code past 255", ok + record(7, 256), "key code out of range"},
         {"a record number too long", ok + std::string(11, '\x80') + '\x01', "too long"},
         {"a record number past 64 bits", ok + std::string(9, '\xff') + '\x02', "too large"},
