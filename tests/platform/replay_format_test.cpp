@@ -80,6 +80,9 @@ TEST(ReplayFormat, EveryRecordComesBackAsWrittenEdgeValuesToo) {
         clockAt(1.0 / 60), clockAt(1.0 / 60), clockAt(-0.0), clockAt(0.0), clockAt(-3.5),
         clockAt(9007199254.740991), clockAt(9007199254.740993), clockAt(1e300), clockAt(-1e300),
         clockAt(std::numeric_limits<double>::denorm_min()), clockAt(12.5),
+        // A virtual clock's frames: one frame after the last reading, after the one before.
+        clockAt(3.1), clockAt(3.1 + kFrameSeconds), clockAt(3.1 + kFrameSeconds + 0.001),
+        clockAt(3.1 + kFrameSeconds + kFrameSeconds),
         // Note counts, up and down to the ends of an int.
         notes(0), notes(4096), notes(3), notes(INT_MAX), notes(INT_MIN), notes(0),
         // Every kind of input at the ends of its range.
@@ -155,6 +158,21 @@ TEST(ReplayFormat, AFrameOfPlayInTheWindowTakesAFewBytesAReading) {
     // 12 readings, 2 counts, a move and the frame's end: 16 records.
     EXPECT_LE(perFrame, 16 * 2.0);
     EXPECT_GE(perFrame, 16);
+}
+
+// The simulator's frames: the clock moves on by a frame, a short wait in each.
+TEST(ReplayFormat, AFrameOfTheVirtualClockTakesAByteAReading) {
+    std::vector<ReplayRecord> frames;
+    double frameStart = 2.0 / 3;
+    for (int i = 0; i < 100; ++i) {
+        frameStart += kFrameSeconds;
+        frames.push_back(clockAt(frameStart));
+        frames.push_back(clockAt(frameStart));
+        frames.push_back(frameEnd());
+    }
+    const std::size_t headerBytes = writeReplay(header(), {}).size();
+    // The first reading is exact (9 bytes); each later frame takes 3.
+    EXPECT_EQ(writeReplay(header(), frames).size() - headerBytes, 9 + 2 + 99 * 3u);
 }
 
 // A small replay of three frames and its end.
@@ -264,6 +282,8 @@ TEST(ReplayFormat, FilesThatAreNoReplayThisProgramPlaysAreRefusedWithOneLine) {
         {"a state line of two lines", ok + record(12, 3) + "a\nb", "not one line"},
         {"an unknown record", ok + record(14, 0), "an unknown record (byte 24)"},
         {"a frame on before any reading", ok + record(13, 0), "counts a frame on from a clock"},
+        {"a frame on from a reading long gone", ok + record(0, 2) + record(13, 1),
+         "counts a frame on from a clock"},
         {"a key code past 255", ok + record(7, 256), "key code out of range"},
         {"a record number too long", ok + std::string(11, '\x80') + '\x01', "too long"},
         {"a record number past 64 bits", ok + std::string(9, '\xff') + '\x02', "too large"},
