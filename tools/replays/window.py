@@ -34,6 +34,8 @@ def sh(*arguments):
 
 def start(arguments, out, err, environment=None):
     global window, game
+    # No key held from before: the window would see it go down when it gets the focus.
+    sh('xdotool', 'keyup', 'Escape')
     game = subprocess.Popen([options.game] + arguments, stdout=open(out, 'w'),
                             stderr=open(err, 'w'), env=environment)
     window = None
@@ -71,7 +73,9 @@ def click_at(x, y, button=1, pause=0.25):
 
 
 def key(name):
-    sh('xdotool', 'key', '--window', window, name)
+    # Through the keyboard (XTEST) to the focused window, which is the game's: a key
+    # sent to one window alone can stay down in the server once that window is gone.
+    sh('xdotool', 'key', name)
 
 
 def type_text(text, delay_ms):
@@ -192,6 +196,8 @@ def compare(replay, frames):
         screenshot(shown)
         key('Escape')
         wait_for_end()
+        # The key's release reaches whatever window comes next; give it time to pass.
+        time.sleep(1)
         differing = subprocess.run(['compare', '-metric', 'AE', shown, headless, 'null:'],
                                    capture_output=True, text=True).stderr.strip()
         window_state = open(out).read().strip()
