@@ -409,6 +409,26 @@ TEST(Replay, FilesThatAreNoReplayGiveOneLineAndStatusTwoWithoutWaiting) {
     }
 }
 
+TEST(Replay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGamePlaysOn) {
+    sim::Options options;
+    options.recordPath = "/dev/full";
+    ::testing::internal::CaptureStderr();
+    const auto recorded = runScenarioFile("fire_wall.sim", options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(recorded.status, sim::Ok) << recorded.output;
+    EXPECT_EQ(recorded.output, runScenarioFile("fire_wall.sim").output);
+    EXPECT_EQ(said,
+              "veldrox: the replay /dev/full cannot be written (No space left on device); the "
+              "game goes on unrecorded.\n");
+    const auto refused = runScenarioLines({"wait 1"}, [] {
+        sim::Options o;
+        o.recordPath = "/no/such/directory/game.vdr";
+        return o;
+    }());
+    EXPECT_EQ(refused.status, sim::ScriptError);
+    EXPECT_NE(refused.output.find("cannot write /no/such/directory/game.vdr"), std::string::npos);
+}
+
 TEST(Replay, TheSimulatorCannotRecordASeedOfItsOwn) {
     sim::Options options = seeded(3);
     options.recordPath = "game.vdr";
