@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "shell/world/data_file.h"
 #include "shell/world/where.h"
 #include "support/fresh_program.h"
+#include "support/scratch_directory.h"
 
 namespace veldrox {
 namespace {
@@ -153,10 +154,8 @@ class DataFilePlace : public FreshProgram {
   protected:
     void SetUp() override {
         FreshProgram::SetUp();
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "veldrox-place-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        scratch_.emplace("veldrox-place");
+        root_ = scratch_->path();
         fs::create_directories(root_ / "start");
         fs::current_path(root_ / "start");
         keepVariable("XDG_DATA_HOME");
@@ -172,8 +171,7 @@ class DataFilePlace : public FreshProgram {
             else
                 ::unsetenv(name.c_str());
         }
-        fs::current_path(previous_);
-        fs::remove_all(root_);
+        scratch_.reset();
     }
     void keepVariable(const std::string& name) {
         const char* value = std::getenv(name.c_str());
@@ -207,7 +205,8 @@ class DataFilePlace : public FreshProgram {
         return table + " 0 \r\nR\r\nT\r\nM\r\n";
     }
 
-    fs::path previous_, root_;
+    std::optional<ScratchDirectory> scratch_;
+    fs::path root_;
     std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
 };
 

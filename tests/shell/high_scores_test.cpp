@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "shell/world/data_file.h"
 #include "shell/world/world.h"
 #include "support/fresh_program.h"
+#include "support/scratch_directory.h"
 
 namespace veldrox {
 namespace {
@@ -56,19 +58,11 @@ class HighScoresTest : public FreshProgram {
   protected:
     void SetUp() override {
         FreshProgram::SetUp();
-        home_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "veldrox-scores-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
+        scratch_.emplace("veldrox-scores");
         for (int i = 0; i < 10; ++i)
             highScores[i] = {1000000.0 - 110000 * i, 100.0 - 10 * i, "P" + std::to_string(i)};
     }
-    void TearDown() override {
-        fs::current_path(home_);
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     // Types the keys one a frame; a script that never finishes the entry closes
     // the window instead of running forever.
@@ -111,8 +105,7 @@ class HighScoresTest : public FreshProgram {
     std::vector<Key> keys_;
     std::size_t next_ = 0;
     int framesLeft_ = 0;
-    fs::path home_;
-    fs::path directory_;
+    std::optional<ScratchDirectory> scratch_;
 };
 
 struct CentredCase {

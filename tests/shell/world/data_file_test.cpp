@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "sim/simulator.h"
 #include "support/child_process.h"
 #include "support/fresh_program.h"
+#include "support/scratch_directory.h"
 
 namespace veldrox {
 namespace {
@@ -39,18 +41,10 @@ class DataFileTest : public FreshProgram {
     }
     void SetUp() override {
         FreshProgram::SetUp();
-        home_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "veldrox-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
+        scratch_.emplace("veldrox-data");
+        directory_ = scratch_->path();
     }
-    void TearDown() override {
-        fs::current_path(home_);
-        std::error_code ignored;
-        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(directory_, ignored);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     static std::string fileBytes(const std::string& name = kDataFileName) {
         std::ifstream file(name, std::ios::binary);
@@ -74,7 +68,7 @@ class DataFileTest : public FreshProgram {
         return lines;
     }
 
-    fs::path home_;
+    std::optional<ScratchDirectory> scratch_;
     fs::path directory_;
 };
 
