@@ -28,6 +28,7 @@
 #include "support/child_process.h"
 #include "support/replay_bytes.h"
 #include "support/scenario.h"
+#include "support/scratch_directory.h"
 
 namespace veldrox {
 namespace {
@@ -209,10 +210,8 @@ TEST(Replay, ARecordingKilledInTheMiddleOfAGameHoldsEveryFrameUpToTheLast) {
 class ReplayDataFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        root_ = makeDirectory("veldrox-replay-data-XXXXXX");
-        fs::create_directories(root_ / "player");
-        fs::create_directories(root_ / "tmp");
+        fs::create_directories(root() / "player");
+        fs::create_directories(root() / "tmp");
         const char* tmp = std::getenv("TMPDIR");
         keptTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
     }
@@ -221,15 +220,9 @@ class ReplayDataFile : public ::testing::Test {
             ::setenv("TMPDIR", keptTmp_->c_str(), 1);
         else
             ::unsetenv("TMPDIR");
-        fs::current_path(home_);
         setDataFilePath(kDataFileName);
-        fs::remove_all(root_);
     }
-    static fs::path makeDirectory(const char* pattern) {
-        std::string name = (fs::temp_directory_path() / pattern).string();
-        EXPECT_NE(::mkdtemp(name.data()), nullptr);
-        return name;
-    }
+    const fs::path& root() const { return scratch_.path(); }
     static std::string table(const std::string& name) {
         std::string lines;
         for (int i = 0; i < 10; ++i) lines += std::to_string(900 - i) + " 2 " + name + "\r\n";
@@ -242,7 +235,7 @@ class ReplayDataFile : public ::testing::Test {
         return names;
     }
 
-    fs::path home_, root_;
+    ScratchDirectory scratch_{"veldrox-replay-data"};
     std::optional<std::string> keptTmp_;
 };
 
@@ -261,7 +254,7 @@ TEST_F(ReplayDataFile, TheReplayStartsFromTheRecordedFileAndLeavesThePlayersAlon
     };
     for (const Case& c : cases) {
         // The recording: a game played and left through the menu, which saves the file.
-        const fs::path recordingDirectory = root_ / "recording";
+        const fs::path recordingDirectory = root() / "recording";
         fs::create_directories(recordingDirectory);
         fs::current_path(recordingDirectory);
         c.make(recordingDirectory / kDataFileName);
@@ -274,7 +267,7 @@ TEST_F(ReplayDataFile, TheReplayStartsFromTheRecordedFileAndLeavesThePlayersAlon
         ASSERT_EQ(sim::run(options, lines, out), sim::Ok) << c.start << out.str();
 
         // The player's own file, a day old.
-        const fs::path player = root_ / "player";
+        const fs::path player = root() / "player";
         const fs::path own = player / kDataFileName;
         std::ofstream(own, std::ios::binary) << table("Player");
         const timespec dayOld[2] = {{std::time(nullptr) - 86400, 0},
@@ -284,7 +277,7 @@ TEST_F(ReplayDataFile, TheReplayStartsFromTheRecordedFileAndLeavesThePlayersAlon
         const auto namesBefore = namesIn(player);
         fs::current_path(player);
         setDataFilePath(kDataFileName);
-        ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+        ::setenv("TMPDIR", (root() / "tmp").c_str(), 1);
 
         const Played played = replayFile((recordingDirectory / "game.vdr").string());
         EXPECT_EQ(played.status, 0) << c.start << ": " << played.errors;
@@ -296,9 +289,9 @@ TEST_F(ReplayDataFile, TheReplayStartsFromTheRecordedFileAndLeavesThePlayersAlon
         EXPECT_EQ(readFileBytes(own.string()), table("Player")) << c.start;
         EXPECT_EQ(fs::last_write_time(own), before) << c.start;
         EXPECT_EQ(namesIn(player), namesBefore) << c.start;
-        EXPECT_TRUE(namesIn(root_ / "tmp").empty()) << c.start << ": the scratch directory stays";
+        EXPECT_TRUE(namesIn(root() / "tmp").empty()) << c.start << ": the scratch directory stays";
         EXPECT_EQ(dataFilePath(), kDataFileName) << c.start;
-        fs::current_path(home_);
+        fs::current_path(root());
         fs::remove_all(recordingDirectory);
     }
 }
