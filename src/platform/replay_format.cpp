@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -45,6 +44,18 @@ constexpr double kSecondsPerDay = 86400;
 // A varint of 64 bits takes at most ten bytes.
 constexpr int kMostVarintBytes = 10;
 
+// A double's bits and back (std::bit_cast, which not every standard library has yet).
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+double doubleOf(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 std::uint64_t zigzag(std::int64_t value) {
     return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
 }
@@ -56,12 +67,11 @@ std::int64_t unzigzag(std::uint64_t value) {
 bool wholeMicros(double value, std::int64_t& micros) {
     if (!(std::abs(value) < static_cast<double>(kMostMicros) / kMicrosPerSecond)) return false;
     micros = std::llround(value * kMicrosPerSecond);
-    return std::bit_cast<std::uint64_t>(static_cast<double>(micros) / kMicrosPerSecond) ==
-           std::bit_cast<std::uint64_t>(value);
+    return bitsOf(static_cast<double>(micros) / kMicrosPerSecond) == bitsOf(value);
 }
 
 bool same(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return bitsOf(a) == bitsOf(b);
 }
 
 bool fitsInt(std::int64_t value) {
@@ -136,7 +146,7 @@ void ReplayWriter::header(const ReplayHeader& header) {
     varint(header.formatVersion);
     varint(versionBytes);
     bytes(header.programVersion.data(), versionBytes);
-    const std::uint64_t start = std::bit_cast<std::uint64_t>(header.startTimeOfDay);
+    const std::uint64_t start = bitsOf(header.startTimeOfDay);
     for (int i = 0; i < 8; ++i) buffer_[used_++] = static_cast<std::uint8_t>(start >> (8 * i));
     buffer_[used_++] = static_cast<std::uint8_t>(header.dataFileKind);
     if (header.dataFileKind == StoredFileKind::Regular) {
@@ -160,7 +170,7 @@ void ReplayWriter::clock(double value) {
         lastMicros_ = micros;
     } else {
         record(tag::ClockExact, 0);
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        const std::uint64_t bits = bitsOf(value);
         for (int i = 0; i < 8; ++i) buffer_[used_++] = static_cast<std::uint8_t>(bits >> (8 * i));
     }
     clocks_.note(value);
@@ -304,7 +314,7 @@ bool ReplayReader::readHeader(ReplayHeader& header, std::string& error) {
     if (!fill(start.data(), start.size())) return cutInside(error);
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits |= std::uint64_t{start[i]} << (8 * i);
-    header.startTimeOfDay = std::bit_cast<double>(bits);
+    header.startTimeOfDay = doubleOf(bits);
     if (!(header.startTimeOfDay >= 0 && header.startTimeOfDay < kSecondsPerDay))
         return fault(error, "the replay's time of day at the start is out of range");
 
@@ -402,7 +412,7 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
             std::uint64_t bits = 0;
             for (int i = 0; i < 8; ++i) bits |= std::uint64_t{raw[i]} << (8 * i);
             record.kind = ReplayRecord::Kind::Clock;
-            record.clock = std::bit_cast<double>(bits);
+            record.clock = doubleOf(bits);
             // No host's clock reads infinity or something that is no number.
             if (!std::isfinite(record.clock))
                 return faulty("the replay holds a clock reading out of range" + where());
