@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "balls/level_start.h"
+#include "level_one_play.h"
 #include "platform/headless_host.h"
 #include "platform/input_events.h"
 #include "platform/screen.h"
@@ -13,8 +14,6 @@
 namespace {
 
 using namespace veldrox;
-
-struct Done {};
 
 // A page copy that waits for the next frame: what every screen does once a pass.
 void BM_IdleFrame(benchmark::State& state) {
@@ -31,25 +30,7 @@ BENCHMARK(BM_IdleFrame);
 // page copy. The player keeps moving and firing.
 void BM_FrameOfPlayLevelOne(benchmark::State& state) {
     HeadlessHost host;
-    resetProgram(host);
-    selectPages(1, 0);
-    startNewGame();
-    newLevelReset();
-    setUpLevel();
-    game.cheatFlags[Cheat::UnlimitedLives] = true;  // unlimited lives, so the level never ends
-    long long frame = 0;
-    host.onFrame = [&] {
-        ++frame;
-        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440),
-                       static_cast<int>(20 + (frame * 3) % 300));
-        hostMouseButtons(frame % 50 < 3 ? 1 : 0);
-        if (!state.KeepRunning()) throw Done{};
-    };
-    try {
-        playLevel();
-    } catch (const Done&) {
-    }
-    state.SetItemsProcessed(frame);
+    playLevelOneFrames(state, host, host);
 }
 BENCHMARK(BM_FrameOfPlayLevelOne);
 

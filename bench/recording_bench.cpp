@@ -7,6 +7,7 @@
 #include <string>
 
 #include "balls/level_start.h"
+#include "level_one_play.h"
 #include "platform/headless_host.h"
 #include "platform/input_events.h"
 #include "platform/recording_host.h"
@@ -22,38 +23,12 @@ namespace {
 
 using namespace veldrox;
 
-struct Done {};
-
 // The same frames of the same game in each benchmark, so the three compare.
 constexpr benchmark::IterationCount kFrames = 20000;
 
-// The frames of play of BM_FrameOfPlayLevelOne (frame_bench.cpp), the program on
-// `programHost`, the script on `host`.
-void playFrames(benchmark::State& state, HeadlessHost& host, Host& programHost) {
-    resetProgram(programHost);
-    selectPages(1, 0);
-    startNewGame();
-    newLevelReset();
-    setUpLevel();
-    game.cheatFlags[Cheat::UnlimitedLives] = true;  // unlimited lives, so the level never ends
-    long long frame = 0;
-    host.onFrame = [&] {
-        ++frame;
-        hostMouseMoved(static_cast<int>(40 + (frame * 7) % 440),
-                       static_cast<int>(20 + (frame * 3) % 300));
-        hostMouseButtons(frame % 50 < 3 ? 1 : 0);
-        if (!state.KeepRunning()) throw Done{};
-    };
-    try {
-        playLevel();
-    } catch (const Done&) {
-    }
-    state.SetItemsProcessed(frame);
-}
-
 void BM_FrameRecordingOff(benchmark::State& state) {
     HeadlessHost host;
-    playFrames(state, host, host);
+    playLevelOneFrames(state, host, host);
 }
 BENCHMARK(BM_FrameRecordingOff)->Iterations(kFrames);
 
@@ -63,7 +38,7 @@ void recordInto(benchmark::State& state, ReplaySink& sink) {
     writer->header(ReplayHeader{});
     RecordingHost recording(host, *writer);
     setInputTap(&recording);
-    playFrames(state, host, recording);
+    playLevelOneFrames(state, host, recording);
     setInputTap(nullptr);
 }
 

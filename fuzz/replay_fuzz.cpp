@@ -68,25 +68,7 @@ std::string rewrite(const Read& read) {
     StringSink sink;
     ReplayWriter writer(sink);
     writer.header(read.header);
-    for (const ReplayRecord& r : read.records) {
-        switch (r.kind) {
-            case ReplayRecord::Kind::Clock:
-                writer.clock(r.clock);
-                break;
-            case ReplayRecord::Kind::Notes:
-                writer.notes(r.notes);
-                break;
-            case ReplayRecord::Kind::Input:
-                writer.input(r.input);
-                break;
-            case ReplayRecord::Kind::FrameEnd:
-                writer.frameEnd();
-                break;
-            case ReplayRecord::Kind::End:
-                writer.end(r.stateLine);
-                break;
-        }
-    }
+    for (const ReplayRecord& r : read.records) writer.write(r);
     return sink.bytes;
 }
 

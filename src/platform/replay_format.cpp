@@ -224,6 +224,26 @@ void ReplayWriter::end(std::string_view stateLine) {
     send();
 }
 
+void ReplayWriter::write(const ReplayRecord& record) {
+    switch (record.kind) {
+        case ReplayRecord::Kind::Clock:
+            clock(record.clock);
+            break;
+        case ReplayRecord::Kind::Notes:
+            notes(record.notes);
+            break;
+        case ReplayRecord::Kind::Input:
+            input(record.input);
+            break;
+        case ReplayRecord::Kind::FrameEnd:
+            frameEnd();
+            break;
+        case ReplayRecord::Kind::End:
+            end(record.stateLine);
+            break;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 

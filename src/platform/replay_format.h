@@ -127,6 +127,8 @@ class ReplayWriter {
     void frameEnd();
     // The last record (the line is cut to kReplayMostStateLineBytes), sent at once.
     void end(std::string_view stateLine);
+    // Any one record as the reader gives it back, by the call of its kind above.
+    void write(const ReplayRecord& record);
     // A sink that failed once is given nothing more.
     bool failed() const { return failed_; }
 

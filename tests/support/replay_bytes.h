@@ -63,25 +63,7 @@ inline std::string writeReplay(const ReplayHeader& header,
     StringSink sink;
     ReplayWriter writer(sink);
     writer.header(header);
-    for (const ReplayRecord& record : records) {
-        switch (record.kind) {
-            case ReplayRecord::Kind::Clock:
-                writer.clock(record.clock);
-                break;
-            case ReplayRecord::Kind::Notes:
-                writer.notes(record.notes);
-                break;
-            case ReplayRecord::Kind::Input:
-                writer.input(record.input);
-                break;
-            case ReplayRecord::Kind::FrameEnd:
-                writer.frameEnd();
-                break;
-            case ReplayRecord::Kind::End:
-                writer.end(record.stateLine);
-                break;
-        }
-    }
+    for (const ReplayRecord& record : records) writer.write(record);
     return sink.bytes;
 }
 
