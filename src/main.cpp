@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
         return *status;
     if (commandLine.replayFile) return replayInWindow(*commandLine.replayFile);
     veldrox::placeDataFile(commandLine);
+    const auto host = openWindow();
+    if (!host) return 1;
+    // Made once the window is open, so a game that cannot start never empties a
+    // replay already kept under that name.
     std::unique_ptr<veldrox::Recording> recording;
     if (commandLine.recordFile) {
         std::string error;
@@ -66,8 +70,6 @@ int main(int argc, char** argv) {
             return veldrox::kBadReplayStatus;
         }
     }
-    const auto host = openWindow();
-    if (!host) return 1;
     veldrox::resetProgram(recording ? recording->record(*host) : *host);
     const int status = veldrox::runProgram();
     if (recording) recording->finish();
