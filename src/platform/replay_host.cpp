@@ -29,6 +29,11 @@ void ReplayHost::end(Ending ending, std::string message) {
     message_ = std::move(message);
 }
 
+void ReplayHost::endCutOff() {
+    end(Ending::CutOff,
+        "the recording stops after frame " + std::to_string(frameCount()) + " (it was cut off)");
+}
+
 void ReplayHost::leave(const char* asking, const char* found) {
     end(Ending::Left, "the replay leaves the recording in frame " + std::to_string(frameCount()) +
                           ": the program " + asking + " where the recording holds " + found);
@@ -46,8 +51,7 @@ const ReplayRecord* ReplayHost::take(ReplayRecord::Kind wanted, const char* aski
     const ReplayRecord* record = peek();
     if (ending_ != Ending::Playing) return nullptr;
     if (record == nullptr && reader_.cutOff()) {
-        end(Ending::CutOff, "the recording stops after frame " + std::to_string(frameCount()) +
-                                " (it was cut off)");
+        endCutOff();
         return nullptr;
     }
     if (record == nullptr) leave(asking, "nothing more");
@@ -107,8 +111,7 @@ void ReplayHost::pumpInput() {
         if (frameCount() == options_.holdAtFrame) {
             hold();
         } else if (peek() == nullptr && reader_.cutOff()) {
-            end(Ending::CutOff, "the recording stops after frame " + std::to_string(frameCount()) +
-                                    " (it was cut off)");
+            endCutOff();
         }
     }
     if (ending_ != Ending::Playing) deliverInput({InputEvent::Kind::WindowClosed});
@@ -135,8 +138,7 @@ std::optional<std::string> ReplayHost::takeStoredEnd() {
     const ReplayRecord* record = peek();
     if (ending_ != Ending::Playing) return std::nullopt;
     if (record == nullptr) {
-        end(Ending::CutOff, "the recording stops after frame " + std::to_string(frameCount()) +
-                                " (it was cut off)");
+        endCutOff();
         return std::nullopt;
     }
     if (record->kind != ReplayRecord::Kind::End) {

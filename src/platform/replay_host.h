@@ -77,6 +77,8 @@ class ReplayHost final : public Host, public InputTap {
     const ReplayRecord* take(ReplayRecord::Kind wanted, const char* asking);
     [[noreturn]] void leave(const char* asking, const char* found);
     void end(Ending ending, std::string message);
+    // The recording stops here, without its end: it was cut off.
+    void endCutOff();
     void hold();
 
     ReplayReader& reader_;
