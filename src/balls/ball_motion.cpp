@@ -58,6 +58,14 @@ bool acrossOverlapsBlock(const Axis& a, int g, int s) {
     return a.acrossNear[s] <= a.across[g] + a.acrossExtent[g] - 1 && a.acrossFar[s] >= a.across[g];
 }
 
+// 1 when every test holds, otherwise 0. The candidate scans add this up instead of
+// branching on each test: every test is evaluated, as an argument, whatever the
+// others give, and their 0s and 1s are combined with &.
+template <class... Tests>
+int allHold(Tests... tests) {
+    return (static_cast<int>(tests) & ...);
+}
+
 bool acrossOverlapsBall(const Axis& a, int g, int j) {
     return a.across[g] <= a.across[j] + a.acrossExtent[j] - 1 &&
            a.across[j] <= a.across[g] + a.acrossExtent[g] - 1;
@@ -114,8 +122,8 @@ int moveToward(const Axis& a, int g) {
     int blocksFound = 0;
     for (int s = 0; s < kBlockSlots; ++s) {
         blockSlots[blocksFound] = static_cast<i16>(s);
-        blocksFound += (blocks.used[s] == 1) & acrossOverlapsBlock(a, g, s) & notPast(s, 0) &
-                       reaches(s, speed);
+        blocksFound += allHold(blocks.used[s] == 1, acrossOverlapsBlock(a, g, s), notPast(s, 0),
+                               reaches(s, speed));
     }
     std::array<i16, kBallSlots> ballSlots;
     int ballsFound = 0;
@@ -123,7 +131,7 @@ int moveToward(const Axis& a, int g) {
     for (int j = 0; j < inPlay; ++j) {
         ballSlots[ballsFound] = static_cast<i16>(j);
         const int gap = D * (facingEdgeOf(j) - front);
-        ballsFound += (j != g) & (gap >= 0) & (gap <= D * speed) & acrossOverlapsBall(a, g, j);
+        ballsFound += allHold(j != g, gap >= 0, gap <= D * speed, acrossOverlapsBall(a, g, j));
     }
     for (int t = 0; D * t <= D * speed; t += D) {
         for (int k = 0; k < blocksFound; ++k) {
