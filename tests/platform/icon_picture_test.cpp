@@ -11,7 +11,7 @@
 namespace veldrox::icons {
 namespace {
 
-constexpr int kBlack = 0, kWhite = 1;
+constexpr int kWhite = 1;  // every other attribute is black
 
 AttributeColours blackAndWhite() {
     AttributeColours colours{};
