@@ -81,9 +81,48 @@ ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY) {
             pagePixelAt(outputY - area.y, area.height, kScreenHeight)};
 }
 
-std::optional<ScreenPoint> pointerOverWindow(int windowWidth, int windowHeight, int x, int y) {
-    if (x < 0 || y < 0 || x >= windowWidth || y >= windowHeight) return std::nullopt;
-    return screenPointAt(pictureArea(windowWidth, windowHeight), x, y);
+WindowMetrics unscaledWindow(int width, int height) {
+    return {width, height, width, height};
+}
+
+int pixelUnderPoint(int point, int points, int pixels) {
+    if (points <= 0 || points == pixels) return point;
+    // The middle of the point, (point + 1/2) points in, in whole pixels; in 64 bits, so
+    // a pointer far outside a huge window cannot overflow.
+    const long long twice = (2LL * point + 1) * pixels;
+    const long long twoPoints = 2LL * points;
+    return static_cast<int>(twice >= 0 ? twice / twoPoints : (twice - twoPoints + 1) / twoPoints);
+}
+
+namespace {
+
+struct WindowPixel {
+    PictureArea picture;
+    int x = 0, y = 0;
+};
+
+WindowPixel windowPixelAt(const WindowMetrics& window, int x, int y) {
+    return {pictureArea(window.pixelsWide, window.pixelsHigh),
+            pixelUnderPoint(x, window.pointsWide, window.pixelsWide),
+            pixelUnderPoint(y, window.pointsHigh, window.pixelsHigh)};
+}
+
+}  // namespace
+
+ScreenPoint screenPointAt(const WindowMetrics& window, int x, int y) {
+    const WindowPixel at = windowPixelAt(window, x, y);
+    return screenPointAt(at.picture, at.x, at.y);
+}
+
+bool pointOverPicture(const WindowMetrics& window, int x, int y) {
+    const WindowPixel at = windowPixelAt(window, x, y);
+    return at.x >= at.picture.x && at.x < at.picture.x + at.picture.width && at.y >= at.picture.y &&
+           at.y < at.picture.y + at.picture.height;
+}
+
+std::optional<ScreenPoint> pointerOverWindow(const WindowMetrics& window, int x, int y) {
+    if (x < 0 || y < 0 || x >= window.pointsWide || y >= window.pointsHigh) return std::nullopt;
+    return screenPointAt(window, x, y);
 }
 
 PixelColours argbColours(const AttributeColours& colours) {

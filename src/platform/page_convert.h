@@ -28,9 +28,30 @@ struct ScreenPoint {
 };
 ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY);
 
-// The screen pixel under the system's pointer when it lies over a window of that size
-// (x and y from the window's top left corner); nothing when it lies outside the window.
-std::optional<ScreenPoint> pointerOverWindow(int windowWidth, int windowHeight, int x, int y);
+// A window's size in points, the unit its pointer is reported in, and in pixels, the
+// unit its picture is drawn in. They differ on a high-density display: at scale 2 a
+// point is two pixels wide and high.
+struct WindowMetrics {
+    int pointsWide = 0, pointsHigh = 0;
+    int pixelsWide = 0, pixelsHigh = 0;
+};
+
+// The same size in points and pixels, as where the display has no scale.
+WindowMetrics unscaledWindow(int width, int height);
+
+// The window pixel under the middle of point `point` of a window `points` points and
+// `pixels` pixels long.
+int pixelUnderPoint(int point, int points, int pixels);
+
+// The screen pixel under a point of the window, held to the picture's edges.
+ScreenPoint screenPointAt(const WindowMetrics& window, int x, int y);
+
+// Whether a point of the window lies over the picture rather than over a bar.
+bool pointOverPicture(const WindowMetrics& window, int x, int y);
+
+// The screen pixel under the system's pointer when it lies over the window (x and y
+// in points from the window's top left corner); nothing when it lies outside.
+std::optional<ScreenPoint> pointerOverWindow(const WindowMetrics& window, int x, int y);
 
 // The colours as opaque 0xAARRGGBB pixels.
 PixelColours argbColours(const AttributeColours& colours);

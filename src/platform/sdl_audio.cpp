@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/note_schedule.h"
+#include "platform/quiet_stderr.h"
 #include "platform/sdl_host.h"
 #include "platform/speaker.h"
 
@@ -25,6 +26,8 @@ void renderSpeaker(void* owner, Uint8* stream, int bytes) {
 // Opens a mono 16-bit device that plays from `speaker`, made for the rate the device
 // chose; 0 when there is no device. Devices open paused, so nothing calls back yet.
 SDL_AudioDeviceID openDevice(std::unique_ptr<Speaker>& speaker) {
+    // Without a sound card the sound libraries say so at length; the game says it once.
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;

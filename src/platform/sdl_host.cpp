@@ -7,12 +7,15 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "platform/host_buttons.h"
 #include "platform/input_events.h"
 #include "platform/key_translation.h"
 #include "platform/page_convert.h"
+#include "platform/quiet_stderr.h"
+#include "platform/sdl_picture.h"
 
 namespace veldrox {
 namespace {
@@ -68,19 +71,14 @@ int buttonBit(Uint8 button) {
 }
 
 // ---------------------------------------------------------------------------
-// Picture geometry
-
-SDL_Rect pictureRect(int w, int h) {
-    const PictureArea area = pictureArea(w, h);
-    return {area.x, area.y, area.width, area.height};
-}
+// Opening
 
 // The largest 4:3 window that fits comfortably (in 90 %) on the desktop's usable area.
 SDL_Point initialWindowSize() {
     SDL_Rect usable{0, 0, 1024, 768};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const SDL_Rect fit = pictureRect(usable.w * 9 / 10, usable.h * 9 / 10);
-    return {std::max(fit.w, 320), std::max(fit.h, 240)};
+    const PictureArea fit = pictureArea(usable.w * 9 / 10, usable.h * 9 / 10);
+    return {std::max(fit.width, 320), std::max(fit.height, 240)};
 }
 
 // SDL falls back to a display that shows nothing when it finds no real one; a
@@ -90,6 +88,30 @@ bool onlyAnInvisibleDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver == nullptr || SDL_strcmp(driver, "offscreen") == 0 ||
            SDL_strcmp(driver, "dummy") == 0;
+}
+
+std::string sdlError() {
+    const char* detail = SDL_GetError();
+    return detail != nullptr && *detail != '\0' ? detail : "no reason given";
+}
+
+// The one line a player gets when the game cannot show itself: what failed, why,
+// and what to try.
+std::string videoProblem(const std::string& what) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (chosen == nullptr || *chosen == '\0') {
+        return "veldrox: " + what +
+               "; start the game in a desktop session, or name a video driver with "
+               "SDL_VIDEODRIVER=x11 or SDL_VIDEODRIVER=wayland";
+    }
+    const std::string other = SDL_strcasecmp(chosen, "x11") == 0 ? "wayland" : "x11";
+    return "veldrox: " + what + "; SDL_VIDEODRIVER=" + chosen +
+           " is set: unset it, or try SDL_VIDEODRIVER=" + other;
+}
+
+std::string currentDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? driver : "none";
 }
 
 // Local time of day now, in seconds since midnight.
@@ -102,24 +124,6 @@ double localTimeOfDay() {
     localtime_r(&t, &local);
     const double fraction = duration<double>(now - whole).count();
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
-
-// ---------------------------------------------------------------------------
-// The host
-
-// Whether mixing a pixel's four bytes one by one mixes its colours: 32 bits with
-// each colour in a whole byte of its own.
-bool hasByteLanes(const SDL_PixelFormat& format) {
-    return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 &&
-           format.Bloss == 0 && format.Rshift % 8 == 0 && format.Gshift % 8 == 0 &&
-           format.Bshift % 8 == 0;
-}
-
-PixelColours pixelColours(const SDL_PixelFormat* format, const AttributeColours& colours) {
-    PixelColours pixels{};
-    for (int i = 0; i < 16; ++i)
-        pixels[i] = SDL_MapRGB(format, colours[i].r, colours[i].g, colours[i].b);
-    return pixels;
 }
 
 // ---------------------------------------------------------------------------
@@ -152,35 +156,33 @@ class SdlHost final : public Host {
     int pendingNotes() override { return sound_->pending(elapsed()); }
 
   private:
-    bool adoptWindowSurface();
-    void sendToWindow(const PagePicture::WrittenRows& written);
+    bool openWindow(std::string& error);
     void toggleFullScreen();
     void handleEvent(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& key);
     void handleButton(const SDL_MouseButtonEvent& button);
+    WindowMetrics windowMetrics();
     void pointerAt(int windowX, int windowY);
+    std::optional<SDL_Point> pointerInWindow();
     void askWherePointerIs();
+    void showPointer(bool shown);
 
     bool sdlStarted_ = false;
     SdlPtr<SDL_Window> window_;
-    // The window's own pixels (SDL's), which the picture is drawn straight into, and
-    // a 32-bit stand-in for windows whose pixels are not 32-bit.
-    SDL_Surface* surface_ = nullptr;
-    SdlPtr<SDL_Surface> standIn_;
-    // Where the 4:3 picture lies in the window's pixels; the rest is black bars.
-    SDL_Rect pictureArea_{0, 0, 0, 0};
-    std::unique_ptr<PagePicture> picture_ = std::make_unique<PagePicture>();
-    // The window changed its size, so SDL has new pixels for it.
-    bool surfaceStale_ = true;
-    // The window lost what it showed (exposed, restored) and needs all of it again.
-    bool resendAll_ = true;
+    std::unique_ptr<SdlPicture> picture_;
 
     // Some systems say where the pointer is only once the mouse moves. So when the
     // window may have come to lie under the pointer unannounced (opened, shown, entered,
     // focused, resized), the system is asked where the pointer is, unless an event of
     // the same pump has told.
     bool askPointer_ = true;
+    // Whether the system tells where its pointer is on the whole desktop; a Wayland
+    // client knows it only while the pointer is over one of its windows.
+    bool globalPointer_ = true;
+    // The system's pointer shows over the bars and hides over the picture, where the
+    // game draws its own.
+    bool pointerShown_ = true;
     HostButtons buttons_;
     // Alt+Enter and F11 are the window's, kept from the game.
     WindowKeys windowKeys_;
@@ -192,35 +194,53 @@ class SdlHost final : public Host {
 };
 
 bool SdlHost::open(std::string& error) {
-    const auto fail = [&] {
-        error = std::string("veldrox: cannot open a window: ") + SDL_GetError();
-        return false;
-    };
-    // The picture is drawn into the window's own pixels, which SDL would otherwise
-    // route through an OpenGL texture on some systems (and load a whole GL driver,
-    // a software one where there is no GPU, just to find out).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "VELDROX");
-    // The program catches the signals that ask it to end itself (end_signals.h).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail();
-    sdlStarted_ = true;
-    if (onlyAnInvisibleDisplay()) {
-        SDL_SetError("no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
-        return fail();
-    }
-    const SDL_Point size = initialWindowSize();
-    window_.reset(SDL_CreateWindow("VELDROX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.x, size.y, SDL_WINDOW_RESIZABLE));
-    if (!window_) return fail();
-    SDL_SetWindowMinimumSize(window_.get(), 640, 480);
-    SDL_ShowCursor(SDL_DISABLE);
+    if (!openWindow(error)) return false;
     SDL_StartTextInput();
-
     sound_ = std::make_unique<SdlSound>();
     startTimeOfDay_ = localTimeOfDay();
     counterFrequency_ = std::max<std::uint64_t>(SDL_GetPerformanceFrequency(), 1);
     startCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+// The window and its picture, or the one line that says why there are none.
+bool SdlHost::openWindow(std::string& error) {
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "VELDROX");
+    // The program catches the signals that ask it to end itself (end_signals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const QuietStderr quiet;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = videoProblem("no display to open the window on (" + sdlError() + ")");
+        return false;
+    }
+    sdlStarted_ = true;
+    if (onlyAnInvisibleDisplay()) {
+        error = videoProblem(
+            "no display to open the window on (neither DISPLAY nor "
+            "WAYLAND_DISPLAY leads to one)");
+        return false;
+    }
+    const PicturePath path =
+        choosePicturePath(SDL_GetCurrentVideoDriver(), SDL_getenv("VELDROX_PRESENT"));
+    preparePicturePath(path);
+    const SDL_Point size = initialWindowSize();
+    window_.reset(SDL_CreateWindow("VELDROX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.x, size.y,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        error = videoProblem("cannot open a window on the " + currentDriver() + " display (" +
+                             sdlError() + ")");
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_.get(), 640, 480);
+    globalPointer_ = currentDriver() != "wayland";
+    std::string reason;
+    picture_ = makeSdlPicture(window_.get(), path, reason);
+    if (!picture_) {
+        error = videoProblem("the window on the " + currentDriver() +
+                             " display cannot show a picture (" + reason + ")");
+        return false;
+    }
     return true;
 }
 
@@ -236,7 +256,7 @@ void SdlHost::setIcon(const WindowIcon& icon) {
 
 SdlHost::~SdlHost() {
     sound_.reset();
-    standIn_.reset();
+    picture_.reset();
     window_.reset();
     if (sdlStarted_) SDL_Quit();
 }
@@ -262,69 +282,17 @@ void SdlHost::sleepUntil(double t) {
 
 // ---- Display
 
-// Draws only what changed since the last frame and sends the window only those
-// rows; a frame that changed nothing costs one comparison of the pages.
+// Draws only what changed since the last frame and sends the window only that; a
+// frame that changed nothing costs one comparison of the pages.
 void SdlHost::present(const Page& page, const AttributeColours& colours) {
     if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0) return;
-    if (surfaceStale_ && !adoptWindowSurface()) return;
-    SDL_Surface* target = standIn_ ? standIn_.get() : surface_;
-    const PixelColours pixels = pixelColours(target->format, colours);
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
-                                                    pictureArea_.y * target->pitch) +
-                   pictureArea_.x;
-    const PagePicture::WrittenRows& written =
-        picture_->update(page, pixels, origin, target->pitch / 4);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    sendToWindow(written);
-}
-
-// Takes the window's new pixels after a change of size: black bars, and the picture
-// drawn anew at its new size.
-bool SdlHost::adoptWindowSurface() {
-    surface_ = SDL_GetWindowSurface(window_.get());
-    if (surface_ == nullptr) return false;
-    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-    standIn_.reset();
-    if (!hasByteLanes(*surface_->format)) {
-        standIn_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888));
-        if (!standIn_) return false;
-        SDL_SetSurfaceBlendMode(standIn_.get(), SDL_BLENDMODE_NONE);
-        SDL_FillRect(standIn_.get(), nullptr, SDL_MapRGB(standIn_->format, 0, 0, 0));
-    }
-    pictureArea_ = pictureRect(surface_->w, surface_->h);
-    picture_->setSize(pictureArea_.w, pictureArea_.h);
-    surfaceStale_ = false;
-    resendAll_ = true;
-    return true;
-}
-
-void SdlHost::sendToWindow(const PagePicture::WrittenRows& written) {
-    SDL_Window* window = window_.get();
-    if (resendAll_) {
-        if (standIn_) SDL_BlitSurface(standIn_.get(), nullptr, surface_, nullptr);
-        resendAll_ = SDL_UpdateWindowSurface(window) != 0;
-        surfaceStale_ = resendAll_;
-        return;
-    }
-    if (written.count == 0) return;
-    std::array<SDL_Rect, PagePicture::kMaxSpans> rects{};
-    for (int i = 0; i < written.count; ++i) {
-        const RowSpan& rows = written.spans[i];
-        rects[i] = {pictureArea_.x, pictureArea_.y + rows.first, pictureArea_.w, rows.count};
-        if (standIn_) SDL_BlitSurface(standIn_.get(), &rects[i], surface_, &rects[i]);
-    }
-    // A window resized behind our back has new pixels; they are fetched next frame.
-    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), written.count) != 0) {
-        surfaceStale_ = true;
-    }
+    picture_->present(page, colours);
 }
 
 void SdlHost::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    surfaceStale_ = true;
+    picture_->resized();
 }
 
 // ---- Input
@@ -358,6 +326,11 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             handleButton(event.button);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The renderer lost its texture: a new one, and all of the picture in it.
+            picture_->resized();
+            break;
         default:
             break;
     }
@@ -369,7 +342,7 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
             hostWindowClosed();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            surfaceStale_ = true;
+            picture_->resized();
             askPointer_ = true;
             break;
         case SDL_WINDOWEVENT_ENTER:
@@ -386,12 +359,12 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SHOWN:
             askPointer_ = true;
-            resendAll_ = true;
+            picture_->exposed();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
-            resendAll_ = true;
+            picture_->exposed();
             break;
         default:
             break;
@@ -424,28 +397,56 @@ void SdlHost::handleButton(const SDL_MouseButtonEvent& button) {
     }
 }
 
+WindowMetrics SdlHost::windowMetrics() {
+    WindowMetrics window;
+    SDL_GetWindowSize(window_.get(), &window.pointsWide, &window.pointsHigh);
+    const SDL_Point pixels = picture_->pixelSize();
+    window.pixelsWide = pixels.x;
+    window.pixelsHigh = pixels.y;
+    return window;
+}
+
 // Maps a point of the window to the screen pixel under it, held to the picture's
-// edges. The window's pixels are as large as its points, so its size will do.
+// edges; the system's pointer shows only while it is over a bar.
 void SdlHost::pointerAt(int windowX, int windowY) {
-    int windowW = 0;
-    int windowH = 0;
-    SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-    const PictureArea picture = pictureArea(windowW, windowH);
-    if (picture.width <= 0 || picture.height <= 0) return;
-    const ScreenPoint point = screenPointAt(picture, windowX, windowY);
+    const WindowMetrics window = windowMetrics();
+    if (window.pixelsWide <= 0 || window.pixelsHigh <= 0) return;
+    const ScreenPoint point = screenPointAt(window, windowX, windowY);
     hostMouseMoved(point.x, point.y);
+    showPointer(!pointOverPicture(window, windowX, windowY));
     askPointer_ = false;
+}
+
+// Where the pointer is in the window's points, when the system tells.
+std::optional<SDL_Point> SdlHost::pointerInWindow() {
+    SDL_Point at{0, 0};
+    if (globalPointer_) {
+        int windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&at.x, &at.y);
+        SDL_GetWindowPosition(window_.get(), &windowX, &windowY);
+        return SDL_Point{at.x - windowX, at.y - windowY};
+    }
+    // Without a global pointer, only while the pointer is in the window does SDL know.
+    if (SDL_GetMouseFocus() != window_.get()) return std::nullopt;
+    SDL_GetMouseState(&at.x, &at.y);
+    return at;
 }
 
 void SdlHost::askWherePointerIs() {
     askPointer_ = false;
-    int globalX = 0, globalY = 0, windowX = 0, windowY = 0, windowW = 0, windowH = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(window_.get(), &windowX, &windowY);
-    SDL_GetWindowSize(window_.get(), &windowW, &windowH);
-    if (const auto point =
-            pointerOverWindow(windowW, windowH, globalX - windowX, globalY - windowY))
+    const std::optional<SDL_Point> at = pointerInWindow();
+    if (!at) return;
+    const WindowMetrics window = windowMetrics();
+    if (const auto point = pointerOverWindow(window, at->x, at->y)) {
         hostMouseMoved(point->x, point->y);
+        showPointer(!pointOverPicture(window, at->x, at->y));
+    }
+}
+
+void SdlHost::showPointer(bool shown) {
+    if (shown == pointerShown_) return;
+    pointerShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace

@@ -63,7 +63,53 @@ TEST(PointerOverWindow, GivesTheScreenPixelUnderAPointerInsideTheWindowOnly) {
                           {1600, 480, std::nullopt},
                           {800, 960, std::nullopt}};
     for (const auto& c : cases) {
-        EXPECT_EQ(pointerOverWindow(1600, 960, c.x, c.y), c.screen) << c.x << ", " << c.y;
+        EXPECT_EQ(pointerOverWindow(unscaledWindow(1600, 960), c.x, c.y), c.screen)
+            << c.x << ", " << c.y;
+    }
+}
+
+TEST(PixelUnderPoint, TakesThePixelUnderTheMiddleOfThePointAtAnyScale) {
+    struct Case {
+        int point, points, pixels, pixel;
+    };
+    const Case cases[] = {{0, 1024, 1024, 0},       {1023, 1024, 1024, 1023}, {0, 1024, 2048, 1},
+                          {1023, 1024, 2048, 2047}, {10, 1024, 1536, 15},     {11, 1024, 1536, 17},
+                          {-1, 1024, 2048, -1},     {-2, 1024, 2048, -3},     {5, 0, 0, 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(pixelUnderPoint(c.point, c.points, c.pixels), c.pixel)
+            << c.point << " of " << c.points << " points, " << c.pixels << " pixels";
+    }
+}
+
+TEST(ScreenPointAt, AScaledWindowMapsEachPointThroughThePixelUnderItsMiddle) {
+    // 1200 x 768 points shown at scale 2: the picture 2048 x 1536 pixels between bars
+    // 176 pixels (88 points) wide.
+    const WindowMetrics window{1200, 768, 2400, 1536};
+    const PictureArea picture = pictureArea(2400, 1536);
+    for (int x = 0; x < 1200; ++x) {
+        const ScreenPoint expected = screenPointAt(picture, 2 * x + 1, 1);
+        ASSERT_EQ(screenPointAt(window, x, 0), expected) << x;
+    }
+    EXPECT_EQ(screenPointAt(window, 88, 0), (ScreenPoint{0, 0}));
+    EXPECT_EQ(screenPointAt(window, 1111, 767), (ScreenPoint{639, 349}));
+    EXPECT_EQ(screenPointAt(window, 600, 384), (ScreenPoint{320, 175}));
+}
+
+TEST(PointOverPicture, TellsThePictureFromTheBarsInPointsAtAnyScale) {
+    struct Case {
+        WindowMetrics window;
+        int x, y;
+        bool over;
+    };
+    const WindowMetrics unscaled = unscaledWindow(1600, 960);  // bars 160 wide
+    const WindowMetrics scaled{1200, 768, 2400, 1536};         // bars 88 points wide
+    const Case cases[] = {{unscaled, 159, 480, false}, {unscaled, 160, 480, true},
+                          {unscaled, 1439, 0, true},   {unscaled, 1440, 959, false},
+                          {unscaled, -1, 0, false},    {scaled, 87, 300, false},
+                          {scaled, 88, 300, true},     {scaled, 1111, 767, true},
+                          {scaled, 1112, 767, false},  {scaled, 600, 768, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(pointOverPicture(c.window, c.x, c.y), c.over) << c.x << ", " << c.y;
     }
 }
 
