@@ -14,7 +14,8 @@ targets=(data_file music menu sim_script replay)
 # of a few hundred frames of play takes several thousand bytes.
 declare -A max_len=([data_file]=16384 [music]=1024 [menu]=1024 [sim_script]=4096 [replay]=16384)
 
-cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELDROX_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 
 work="$(mktemp -d)"

@@ -30,7 +30,8 @@ fail() {
 }
 
 echo "Building the game for installing (Release, in $build)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELDROX_TESTS=OFF -DVELDROX_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELDROX_TESTS=OFF -DVELDROX_BENCH=OFF -DVELDROX_WERROR=ON \
+    >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 echo "Installing into a scratch directory"

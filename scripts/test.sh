@@ -8,12 +8,14 @@ bash scripts/setup.sh
 jobs="$(nproc)"
 echo "Checking the formatting"
 find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDROX_TESTS=ON -DVELDROX_BENCH=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDROX_TESTS=ON -DVELDROX_BENCH=ON \
+  -DVELDROX_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 echo "Installing into a scratch directory, and the Debian package on this machine"
 bash scripts/install_test.sh
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELDROX_SANITIZE=ON -DVELDROX_TESTS=ON -DVELDROX_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELDROX_SANITIZE=ON -DVELDROX_TESTS=ON -DVELDROX_BENCH=OFF \
+  -DVELDROX_WERROR=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 echo "Fuzzing each target for 30 s"

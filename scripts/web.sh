@@ -9,7 +9,7 @@ bash scripts/setup.sh emscripten
 command -v node >/dev/null || bash scripts/setup.sh nodejs
 # Debian's emscripten finds its optimiser's packages through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S web -B build-web/cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S web -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DVELDROX_WERROR=ON >/dev/null
 cmake --build build-web/cmake -j"$(nproc)"
 [ "${1:-}" = "--build-only" ] && exit 0
 exec node web/serve.mjs build-web "${1:-8080}"
