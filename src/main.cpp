@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
     if (const auto status = veldrox::answerWithoutPlaying(commandLine, stdout, stderr))
         return *status;
     if (commandLine.replayFile) return replayInWindow(*commandLine.replayFile);
-    veldrox::placeDataFile(commandLine);
+    const std::string dataFileNote = veldrox::placeDataFile(commandLine);
     const auto host = openWindow();
     if (!host) return 1;
+    if (!dataFileNote.empty()) std::fprintf(stderr, "%s\n", dataFileNote.c_str());
     // Made once the window is open, so a game that cannot start never empties a
     // replay already kept under that name.
     std::unique_ptr<veldrox::Recording> recording;

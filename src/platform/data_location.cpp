@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -31,7 +33,6 @@ std::string homeDirectory() {
 
 std::string chooseDataFilePath(const DataLocationInputs& inputs, const std::string& fileName) {
     if (inputs.dataDirectoryOption) return joined(*inputs.dataDirectoryOption, fileName);
-    if (inputs.currentDirectoryHoldsFile) return fileName;
     // Only an absolute XDG_DATA_HOME counts; a relative one would follow the
     // directory the game happens to start in.
     if (inputs.xdgDataHome.starts_with('/'))
@@ -41,14 +42,20 @@ std::string chooseDataFilePath(const DataLocationInputs& inputs, const std::stri
     return fileName;
 }
 
-DataLocationInputs dataLocationInputs(std::optional<std::string> dataDirectoryOption,
-                                      const std::string& fileName) {
+DataLocationInputs dataLocationInputs(std::optional<std::string> dataDirectoryOption) {
     DataLocationInputs inputs;
     inputs.dataDirectoryOption = std::move(dataDirectoryOption);
-    inputs.currentDirectoryHoldsFile = fileKind(fileName) != FileKind::Missing;
     inputs.xdgDataHome = environmentValue("XDG_DATA_HOME");
     inputs.home = homeDirectory();
     return inputs;
+}
+
+std::string strayDataFileNote(const std::string& fileName, const std::string& inUse) {
+    if (fileKind(fileName) != FileKind::Regular) return "";
+    std::error_code error;
+    if (std::filesystem::equivalent(fileName, inUse, error)) return "";
+    return "veldrox: the " + fileName + " in this directory is not used; the scores are kept in " +
+           inUse + " (start the game with --data-dir . to play with the one here)";
 }
 
 }  // namespace veldrox

@@ -34,11 +34,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     CommandLine commandLine;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == "--help") {
+        if (argument == "--help" || argument == "-h") {
             commandLine.action = CommandLine::Action::ShowHelp;
             return commandLine;
         }
-        if (argument == "--version") {
+        if (argument == "--version" || argument == "-v") {
             commandLine.action = CommandLine::Action::ShowVersion;
             return commandLine;
         }
@@ -74,18 +74,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText() {
     return "usage: veldrox [--data-dir DIR] [--record FILE]\n"
            "       veldrox --replay FILE\n"
-           "       veldrox --help | --version\n"
+           "       veldrox -h | --help | -v | --version\n"
            "\n"
            "Plays VELDROX in a window.\n"
            "\n"
            "  --data-dir DIR  keep the high scores and settings (VELDROX.DAT) in DIR\n"
            "  --record FILE   play as usual, and record the game into FILE as it goes\n"
            "  --replay FILE   play a recorded game back (Esc or closing the window stops it)\n"
-           "  --help          show this text\n"
-           "  --version       show the version\n"
+           "  -h, --help      show this text\n"
+           "  -v, --version   show the version\n"
            "\n"
-           "Without --data-dir, a VELDROX.DAT in the current directory is used; otherwise\n"
-           "the file lives in $XDG_DATA_HOME/veldrox (~/.local/share/veldrox).\n";
+           "Without --data-dir the file lives in $XDG_DATA_HOME/veldrox\n"
+           "(~/.local/share/veldrox); --data-dir . keeps it in the current directory.\n";
 }
 
 std::optional<int> answerWithoutPlaying(const CommandLine& commandLine, std::FILE* out,
@@ -107,9 +107,12 @@ std::optional<int> answerWithoutPlaying(const CommandLine& commandLine, std::FIL
     return kUsageStatus;
 }
 
-void placeDataFile(const CommandLine& commandLine) {
-    setDataFilePath(chooseDataFilePath(dataLocationInputs(commandLine.dataDirectory, kDataFileName),
-                                       kDataFileName));
+std::string placeDataFile(const CommandLine& commandLine) {
+    const std::string path =
+        chooseDataFilePath(dataLocationInputs(commandLine.dataDirectory), kDataFileName);
+    setDataFilePath(path);
+    // A directory named on the command line is the player's own choice.
+    return commandLine.dataDirectory ? std::string() : strayDataFileNote(kDataFileName, path);
 }
 
 }  // namespace veldrox

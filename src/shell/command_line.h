@@ -11,8 +11,8 @@ namespace veldrox {
 struct CommandLine {
     enum class Action {
         Play,         // open the window and play
-        ShowHelp,     // --help: the usage on stdout
-        ShowVersion,  // --version
+        ShowHelp,     // -h, --help: the usage on stdout
+        ShowVersion,  // -v, --version
         Refuse,       // anything else: the problem and the usage on stderr, status 2
     };
     Action action = Action::Play;
@@ -36,8 +36,9 @@ std::string usageText();
 std::optional<int> answerWithoutPlaying(const CommandLine& commandLine, std::FILE* out,
                                         std::FILE* err);
 
-// Points the data file at its place for this run: --data-dir, or the current
-// directory's file, or the user's data directory.
-void placeDataFile(const CommandLine& commandLine);
+// Points the data file at its place for this run: the --data-dir, or else the user's
+// data directory. Gives a note for the player when the current directory holds a data
+// file that is not used (empty when there is nothing to say).
+std::string placeDataFile(const CommandLine& commandLine);
 
 }  // namespace veldrox

@@ -47,7 +47,9 @@ TEST(CommandLine, ArgumentsTable) {
         {{"--data-dir="}, Action::Refuse, std::nullopt},
         {{"--data-dir", ""}, Action::Refuse, std::nullopt},
         {{"--data-dir", "a", "--data-dir", "b"}, Action::Refuse, std::nullopt},
-        {{"-h"}, Action::Refuse, std::nullopt},
+        {{"-h"}, Action::ShowHelp, std::nullopt},
+        {{"-v"}, Action::ShowVersion, std::nullopt},
+        {{"-x"}, Action::Refuse, std::nullopt},
         {{"--versions"}, Action::Refuse, std::nullopt},
         {{"VELDROX.DAT"}, Action::Refuse, std::nullopt},
         {{""}, Action::Refuse, std::nullopt},
@@ -133,15 +135,14 @@ TEST(DataLocation, ChoiceTable) {
         std::string path;
     };
     const Case cases[] = {
-        {{std::nullopt, true, "/x", "/home/p"}, "VELDROX.DAT"},
-        {{std::nullopt, false, "/x", "/home/p"}, "/x/veldrox/VELDROX.DAT"},
-        {{std::nullopt, false, "/x/", "/home/p"}, "/x/veldrox/VELDROX.DAT"},
-        {{std::nullopt, false, "", "/home/p"}, "/home/p/.local/share/veldrox/VELDROX.DAT"},
+        {{std::nullopt, "/x", "/home/p"}, "/x/veldrox/VELDROX.DAT"},
+        {{std::nullopt, "/x/", "/home/p"}, "/x/veldrox/VELDROX.DAT"},
+        {{std::nullopt, "", "/home/p"}, "/home/p/.local/share/veldrox/VELDROX.DAT"},
         // A relative XDG_DATA_HOME is no place to keep anything.
-        {{std::nullopt, false, "data", "/home/p/"}, "/home/p/.local/share/veldrox/VELDROX.DAT"},
-        {{std::nullopt, false, "", ""}, "VELDROX.DAT"},
-        {{"saves", true, "/x", "/home/p"}, "saves/VELDROX.DAT"},
-        {{"/d/", false, "/x", "/home/p"}, "/d/VELDROX.DAT"},
+        {{std::nullopt, "data", "/home/p/"}, "/home/p/.local/share/veldrox/VELDROX.DAT"},
+        {{std::nullopt, "", ""}, "VELDROX.DAT"},
+        {{"saves", "/x", "/home/p"}, "saves/VELDROX.DAT"},
+        {{"/d/", "/x", "/home/p"}, "/d/VELDROX.DAT"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(chooseDataFilePath(c.inputs, kDataFileName), c.path) << c.path;
@@ -183,7 +184,7 @@ class DataFilePlace : public FreshProgram {
     std::string startAndQuit(std::vector<std::string_view> arguments) {
         const CommandLine line = parsed(std::move(arguments));
         EXPECT_EQ(line.action, Action::Play);
-        placeDataFile(line);
+        note_ = placeDataFile(line);
         resetProgram(host);
         host.onFrame = [] {
             if (std::string(whereNow) == "runMenu") hostTypeCharacter(27);
@@ -207,19 +208,32 @@ class DataFilePlace : public FreshProgram {
 
     std::optional<ScratchDirectory> scratch_;
     fs::path root_;
+    std::string note_;  // what placing the data file had to say
     std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
 };
 
-TEST_F(DataFilePlace, AFileInTheCurrentDirectoryIsUsedAsItIs) {
+TEST_F(DataFilePlace, AFileLeftInTheCurrentDirectoryIsNeverUsedAndIsNamedInANote) {
+    // The simulator keeps its file in the directory it runs in, as a developer's run
+    // in the game's own folder does.
     std::ofstream("VELDROX.DAT", std::ios::binary) << playedTable();
     EXPECT_EQ(startAndQuit({}), "");
+    const fs::path used = root_ / "xdg" / "veldrox" / "VELDROX.DAT";
+    EXPECT_EQ(bytesOf(used).substr(0, 12), "1000000 100 ");
     EXPECT_EQ(bytesOf("VELDROX.DAT"), playedTable());
-    EXPECT_FALSE(fs::exists(root_ / "xdg"));
+    EXPECT_NE(highScores[0].name, "Played");
+    EXPECT_EQ(note_,
+              "veldrox: the VELDROX.DAT in this directory is not used; the scores are "
+              "kept in " +
+                  used.string() + " (start the game with --data-dir . to play with the one here)");
+    // Asked for by name, the file here is the one used, and there is nothing to say.
+    EXPECT_EQ(startAndQuit({"--data-dir", "."}), "");
     EXPECT_EQ(highScores[0].name, "Played");
+    EXPECT_EQ(note_, "");
 }
 
 TEST_F(DataFilePlace, WithoutOneTheFileIsMadeInTheDataDirectory) {
     EXPECT_EQ(startAndQuit({}), "");
+    EXPECT_EQ(note_, "");
     const fs::path made = root_ / "xdg" / "veldrox" / "VELDROX.DAT";
     EXPECT_EQ(bytesOf(made).substr(0, 12), "1000000 100 ");
     EXPECT_FALSE(fs::exists("VELDROX.DAT"));
