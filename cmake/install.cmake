@@ -51,8 +51,6 @@ add_custom_target(veldrox_install_files ALL
 # ---- What goes where ----
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# The global offset table read-only from the start (relro and bindnow).
-target_link_options(veldrox PRIVATE -Wl,-z,relro,-z,now)
 install(TARGETS veldrox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PACKAGING_DIR}/org.example.Veldrox.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${VELDROX_APP_ID}.desktop)
