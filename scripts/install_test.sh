@@ -76,6 +76,11 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS CONTROLS FILES ENVIRONMENT; do
 done
 grep -q -- "--data-dir" <<<"$text" || fail "the manual page does not name --data-dir"
 
+# lintian checks the program's PIE, relro, bindnow and fortified calls, but not its
+# stack protector, which shows as a call of __stack_chk_fail.
+[[ "$(readelf --dyn-syms -W "$root/bin/veldrox")" == *" __stack_chk_fail@"* ]] ||
+    fail "bin/veldrox is built without the stack protector"
+
 echo "Running the installed program (no display needed)"
 shown="$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/veldrox" --version)" ||
     fail "veldrox --version failed"
@@ -89,11 +94,30 @@ deb="$PWD/$build/veldrox_${version}_$(dpkg --print-architecture).deb"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, depends on: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2-2.0-0" || fail "the package does not depend on SDL2"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
+# Every tag lintian gives, down to the pedantic ones, fails the test but these, each
+# given as its tag and the start of its detail.
+lintian_allowed=(
+    # A false word: gcc keeps the program's messages as unterminated pieces side by
+    # side, so "... goes on with" and the piece "e replay held " after it read as one.
+    "spelling-error-in-binary withe with "
+)
 lintian_status=0
-lintian_report="$(lintian --fail-on error "$deb" 2>&1)" || lintian_status=$?
-lintian_tags="$(grep -v "running with root privileges" <<<"$lintian_report" || true)"
-echo "lintian: ${lintian_tags:-no tags}"
-[ "$lintian_status" -eq 0 ] || fail "lintian reports errors"
+lintian_report="$(lintian -I --pedantic --fail-on none "$deb" 2>&1)" || lintian_status=$?
+[ "$lintian_status" -eq 0 ] || fail "lintian could not check the package: $lintian_report"
+lintian_lines="$(grep -v "running with root privileges" <<<"$lintian_report" || true)"
+echo "lintian -I --pedantic: ${lintian_lines:-no tags}"
+unexplained=""
+while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    tag="${line#?: veldrox*: }"
+    allowed=false
+    for a in "${lintian_allowed[@]}"; do
+        [[ "$tag" == "$a"* ]] && allowed=true
+    done
+    $allowed || unexplained+="$line"$'\n'
+done <<<"$lintian_lines"
+[ -z "$unexplained" ] || fail "lintian reports tags that are not allowed:
+$unexplained"
 
 # Two runs at once on one machine would install and remove the package under each other.
 exec 9>"${TMPDIR:-/tmp}/veldrox-package-test.lock"
