@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once in a normal build and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, with the install test after the
-# normal build; then every fuzz target for 30 seconds, and the web page in a browser.
+# Sets up, builds and runs every test: once in a normal build (GCC), once built with
+# clang and once with AddressSanitizer and UndefinedBehaviorSanitizer, with the
+# install test after the normal build; then every fuzz target for 30 seconds, and
+# the web page in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,6 +13,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDROX_TESTS=ON -DVELDR
   -DVELDROX_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+echo "Building and testing with clang"
+cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELDROX_TESTS=ON -DVELDROX_BENCH=OFF -DVELDROX_WERROR=ON >/dev/null
+cmake --build build-clang -j"$jobs"
+ctest --test-dir build-clang --output-on-failure -j"$jobs"
 echo "Installing into a scratch directory, and the Debian package on this machine"
 bash scripts/install_test.sh
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELDROX_SANITIZE=ON -DVELDROX_TESTS=ON -DVELDROX_BENCH=OFF \
