@@ -8,6 +8,8 @@ if [ "${1:-}" = "game" ]; then
   shift
 else
   packages+=(clang-format libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+  # The window's tests: an X server, a Wayland compositor, pointer moves and screenshots.
+  packages+=(xvfb weston xdotool imagemagick)
 fi
 packages+=("$@")
 missing=()
