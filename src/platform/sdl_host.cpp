@@ -237,8 +237,12 @@ bool SdlHost::openWindow(std::string& error) {
     std::string reason;
     picture_ = makeSdlPicture(window_.get(), path, reason);
     if (!picture_) {
-        error = videoProblem("the window on the " + currentDriver() +
-                             " display cannot show a picture (" + reason + ")");
+        const std::string what = "the window on the " + currentDriver() +
+                                 " display cannot show a picture (" + reason + ")";
+        const char* way = SDL_getenv("VELDROX_PRESENT");
+        error = way != nullptr && *way != '\0'
+                    ? "veldrox: " + what + "; VELDROX_PRESENT=" + way + " is set: unset it"
+                    : videoProblem(what);
         return false;
     }
     return true;

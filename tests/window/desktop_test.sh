@@ -129,6 +129,20 @@ case "$desktop" in
     *) fail "no desktop '$desktop'" ;;
 esac
 
+# Asked to draw into window pixels that Wayland does not have, the game cannot show a
+# picture: one line that says so, status 1.
+if [ "$desktop" = wayland ]; then
+    status=0
+    env "${gameEnvironment[@]}" VELDROX_PRESENT=pixels "$game" --data-dir "$scratch/none" \
+        >/dev/null 2>"$scratch/no-picture.err" || status=$?
+    [ "$status" -eq 1 ] || fail "status $status for a window without a picture"
+    [ "$(wc -l <"$scratch/no-picture.err")" -eq 1 ] &&
+        grep -q "^veldrox: the window on the wayland display cannot show a picture (" \
+            "$scratch/no-picture.err" ||
+        fail "not the one line for a window without a picture: $(cat "$scratch/no-picture.err")"
+    echo "no picture: $(cat "$scratch/no-picture.err")"
+fi
+
 # ---------------------------------------------------------------------------
 # The game, without a sound card: ALSA alone, pointed at a card that is not there.
 
