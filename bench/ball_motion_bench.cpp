@@ -8,12 +8,12 @@
 
 #include "balls/ball_kinds.h"
 #include "balls/ball_motion.h"
-#include "platform/clock.h"
-#include "platform/headless_host.h"
+#include "flow/program_reset.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/clock.h"
 #include "play/block_table.h"
-#include "shell/program_reset.h"
-#include "shell/world/world.h"
 #include "support/allocation_counter.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

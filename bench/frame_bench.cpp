@@ -2,14 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include "balls/level_start.h"
+#include "flow/frame_loop.h"
+#include "flow/level_setup.h"
+#include "flow/program_reset.h"
+#include "hosts/headless/headless_host.h"
 #include "level_one_play.h"
-#include "platform/headless_host.h"
-#include "platform/input_events.h"
-#include "platform/screen.h"
-#include "shell/frame_loop.h"
-#include "shell/level_setup.h"
-#include "shell/program_reset.h"
-#include "shell/world/world.h"
+#include "machine/input_events.h"
+#include "machine/screen.h"
+#include "world/world.h"
 
 namespace {
 

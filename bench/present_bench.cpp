@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/page_convert.h"
+#include "hosts/common/page_convert.h"
 
 namespace veldrox {
 namespace {

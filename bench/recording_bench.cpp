@@ -7,17 +7,17 @@
 #include <string>
 
 #include "balls/level_start.h"
+#include "flow/frame_loop.h"
+#include "flow/level_setup.h"
+#include "flow/program_reset.h"
+#include "hosts/headless/headless_host.h"
 #include "level_one_play.h"
-#include "platform/headless_host.h"
-#include "platform/input_events.h"
-#include "platform/recording_host.h"
-#include "platform/replay_format.h"
-#include "platform/screen.h"
-#include "shell/frame_loop.h"
-#include "shell/level_setup.h"
-#include "shell/program_reset.h"
-#include "shell/world/world.h"
+#include "machine/input_events.h"
+#include "machine/screen.h"
+#include "replay/recording_host.h"
+#include "replay/replay_format.h"
 #include "support/replay_bytes.h"
+#include "world/world.h"
 
 namespace {
 

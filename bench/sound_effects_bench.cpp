@@ -2,12 +2,12 @@
 // allocate nothing, whether it drops the effect or queues it.
 #include <benchmark/benchmark.h>
 
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/sound.h"
-#include "shell/program_reset.h"
-#include "shell/world/sound_effects.h"
+#include "flow/program_reset.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/sound.h"
 #include "support/allocation_counter.h"
+#include "world/sound_effects.h"
 
 namespace veldrox {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/speaker.h"
+#include "hosts/common/speaker.h"
 
 namespace veldrox {
 namespace {

@@ -2,14 +2,14 @@
 // next to nothing and allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include "platform/clock.h"
-#include "platform/headless_host.h"
-#include "platform/screen.h"
+#include "flow/program_reset.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
 #include "screens/status_bar.h"
-#include "shell/program_reset.h"
-#include "shell/world/world.h"
 #include "support/allocation_counter.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

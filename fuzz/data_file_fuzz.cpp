@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "shell/world/data_file.h"
-#include "shell/world/world.h"
+#include "world/data_file.h"
+#include "world/world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "shell/program_reset.h"
+#include "flow/program_reset.h"
 
 namespace veldrox::fuzz {
 namespace {

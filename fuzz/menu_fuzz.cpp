@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/input_events.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "machine/input_events.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
 #include "screens/menu.h"
 
 namespace {

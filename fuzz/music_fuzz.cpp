@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/machine.h"
-#include "platform/music.h"
-#include "platform/sound.h"
+#include "machine/machine.h"
+#include "machine/music.h"
+#include "machine/sound.h"
 
 namespace {
 

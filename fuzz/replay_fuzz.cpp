@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/main_flow.h"
+#include "flow/program_reset.h"
 #include "fuzz_support.h"
-#include "platform/input_events.h"
-#include "platform/replay_format.h"
-#include "platform/replay_host.h"
-#include "shell/main_flow.h"
-#include "shell/program_reset.h"
-#include "shell/world/data_file.h"
-#include "shell/world/state_line.h"
+#include "machine/input_events.h"
+#include "replay/replay_format.h"
+#include "replay/replay_host.h"
+#include "world/data_file.h"
+#include "world/state_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The browser's half of the web host (src/platform/web_host.cpp and web_sound.cpp):
+// The browser's half of the web host (src/hosts/web/web_host.cpp and web_sound.cpp):
 // waits that give the browser its turn, the canvas, full screen, Web Audio and the
 // kept file in the browser's storage. Linked into the game's script by emscripten.
 

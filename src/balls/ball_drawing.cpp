@@ -3,9 +3,9 @@
 #include <array>
 
 #include "balls/ball_kinds.h"
-#include "platform/clock.h"
-#include "platform/screen.h"
-#include "shell/world/world.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

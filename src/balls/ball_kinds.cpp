@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
+#include "machine/clock.h"
 #include "play/block_table.h"
 
 namespace veldrox {

@@ -1,7 +1,7 @@
 #pragma once
 // The nine ball kinds: their looks and speed ranges, and setting a ball up.
-#include "shell/world/ball_box.h"
-#include "shell/world/world.h"
+#include "world/ball_box.h"
+#include "world/world.h"
 
 namespace veldrox {
 

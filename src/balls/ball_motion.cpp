@@ -4,14 +4,14 @@
 
 #include "balls/ball_kinds.h"
 #include "balls/kind_rules.h"
-#include "platform/clock.h"
-#include "platform/screen.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/magnets.h"
-#include "shell/world/sprites.h"
-#include "shell/world/timed_step.h"
-#include "shell/world/world.h"
+#include "world/sprites.h"
+#include "world/timed_step.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -2,7 +2,7 @@
 // The ball engine: one frame of every ball's motion, its bounces and the magnet's push.
 #include <array>
 
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -1,9 +1,9 @@
 #include "balls/isolation.h"
 
 #include "balls/ball_kinds.h"
-#include "platform/text.h"
+#include "machine/text.h"
 #include "play/block_table.h"
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

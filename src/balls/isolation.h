@@ -1,7 +1,7 @@
 #pragma once
 // Whether a ball is shut in on its own between the walls around it.
-#include "platform/pixel_box.h"
-#include "shell/world/world.h"
+#include "base/pixel_box.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -9,12 +9,12 @@
 #include "balls/ball_kinds.h"
 #include "balls/isolation.h"
 #include "balls/popups.h"
-#include "platform/clock.h"
+#include "machine/clock.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/world.h"
+#include "world/palette_effects.h"
+#include "world/sound_effects.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -3,7 +3,7 @@
 #include "balls/popups.h"
 #include "play/block_table.h"
 #include "play/items.h"
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -1,7 +1,7 @@
 #include "balls/popups.h"
 
-#include "platform/clock.h"
-#include "shell/world/timed_step.h"
+#include "machine/clock.h"
+#include "world/timed_step.h"
 
 namespace veldrox {
 namespace {

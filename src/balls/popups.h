@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
-#include "shell/world/world.h"
+#include "machine/screen.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -1,10 +1,10 @@
 #include "balls/timed_effects.h"
 
 #include "balls/ball_kinds.h"
-#include "platform/clock.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/timed_step.h"
-#include "shell/world/world.h"
+#include "machine/clock.h"
+#include "world/palette_effects.h"
+#include "world/timed_step.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

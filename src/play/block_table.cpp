@@ -1,12 +1,12 @@
 #include "play/block_table.h"
 
-#include "platform/clock.h"
-#include "platform/conversions.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "base/conversions.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "play/items.h"
 #include "play/multiplier.h"
-#include "shell/world/palette_effects.h"
+#include "world/palette_effects.h"
 
 namespace veldrox {
 namespace {

@@ -2,8 +2,8 @@
 // Everything solid in the playfield: the borders, the walls and the growing laser.
 #include <array>
 
-#include "platform/pixel_box.h"
-#include "shell/world/world.h"
+#include "base/pixel_box.h"
+#include "world/world.h"
 
 namespace veldrox {
 

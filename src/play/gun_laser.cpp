@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "platform/clock.h"
+#include "machine/clock.h"
 #include "play/block_table.h"
 #include "play/magnets.h"
-#include "shell/world/ball_box.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/world.h"
+#include "world/ball_box.h"
+#include "world/palette_effects.h"
+#include "world/sound_effects.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The player's gun and its laser.
-#include "platform/pixel_box.h"
-#include "platform/screen.h"
-#include "shell/world/world.h"
+#include "base/pixel_box.h"
+#include "machine/screen.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
-#include "platform/conversions.h"
-#include "platform/screen.h"
+#include "base/conversions.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/sprites.h"
-#include "shell/world/timed_step.h"
+#include "world/palette_effects.h"
+#include "world/sound_effects.h"
+#include "world/sprites.h"
+#include "world/timed_step.h"
 
 namespace veldrox {
 namespace {

@@ -4,7 +4,7 @@
 // and what each one does when it is taken.
 #include <array>
 
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
-#include "shell/world/data_file.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/timed_step.h"
-#include "shell/world/world.h"
+#include "world/data_file.h"
+#include "world/sound_effects.h"
+#include "world/timed_step.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/sprites.h"
-#include "shell/world/timed_step.h"
+#include "world/sound_effects.h"
+#include "world/sprites.h"
+#include "world/timed_step.h"
 
 namespace veldrox {
 namespace {

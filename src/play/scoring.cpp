@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "play/block_table.h"
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

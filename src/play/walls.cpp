@@ -4,8 +4,8 @@
 
 #include "play/block_table.h"
 #include "play/gun_laser.h"
-#include "shell/world/ball_box.h"
-#include "shell/world/world.h"
+#include "world/ball_box.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

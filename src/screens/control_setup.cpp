@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/conversions.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "base/conversions.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/menu.h"
-#include "shell/world/where.h"
+#include "world/where.h"
 
 namespace veldrox {
 namespace {

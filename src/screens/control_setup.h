@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/world/data_file.h"
+#include "world/data_file.h"
 
 namespace veldrox {
 

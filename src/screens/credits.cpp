@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/frame_input.h"
-#include "shell/world/where.h"
+#include "world/where.h"
 
 namespace veldrox {
 namespace {

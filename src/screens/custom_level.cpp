@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/menu.h"
-#include "shell/world/where.h"
+#include "world/where.h"
 
 namespace veldrox {
 namespace {

@@ -3,7 +3,7 @@
 // how many balls of each kind it holds and sets three switches.
 #include <array>
 
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -1,17 +1,17 @@
 #include "screens/frame_input.h"
 
 #include "balls/popups.h"
-#include "platform/conversions.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/sound.h"
-#include "platform/text.h"
+#include "base/conversions.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/sound.h"
+#include "machine/text.h"
 #include "play/items.h"
 #include "screens/status_bar.h"
-#include "shell/world/delay_mouse.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/where.h"
-#include "shell/world/world.h"
+#include "world/delay_mouse.h"
+#include "world/sound_effects.h"
+#include "world/where.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 

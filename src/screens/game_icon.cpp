@@ -4,14 +4,14 @@
 
 #include "balls/ball_drawing.h"
 #include "balls/ball_kinds.h"
-#include "platform/headless_host.h"
-#include "platform/icon_picture.h"
-#include "platform/machine.h"
-#include "platform/palette.h"
-#include "platform/screen.h"
+#include "hosts/common/icon_picture.h"
+#include "hosts/headless/headless_host.h"
+#include "machine/machine.h"
+#include "machine/palette.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/world.h"
+#include "world/palette_effects.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
-#include "platform/conversions.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "base/conversions.h"
+#include "machine/clock.h"
+#include "machine/keyboard.h"
+#include "machine/mouse_driver.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/status_bar.h"
 #include "screens/text_cells.h"
-#include "shell/world/delay_mouse.h"
-#include "shell/world/timed_step.h"
-#include "shell/world/where.h"
-#include "shell/world/world.h"
+#include "world/delay_mouse.h"
+#include "world/timed_step.h"
+#include "world/where.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -6,21 +6,21 @@
 #include <cstdio>
 
 #include "balls/timed_effects.h"
-#include "platform/clock.h"
-#include "platform/conversions.h"
-#include "platform/decimal.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "base/conversions.h"
+#include "base/decimal.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "play/block_table.h"
 #include "play/items.h"
 #include "play/magnets.h"
 #include "play/scoring.h"
 #include "screens/text_cells.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/sprites.h"
-#include "shell/world/timed_step.h"
-#include "shell/world/world.h"
+#include "world/palette_effects.h"
+#include "world/sound_effects.h"
+#include "world/sprites.h"
+#include "world/timed_step.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

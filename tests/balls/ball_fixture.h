@@ -2,10 +2,10 @@
 // A fresh program with the play bounds and their borders, and small helpers to put
 // balls and walls straight into their tables.
 #include "balls/ball_kinds.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
-#include "shell/world/world.h"
 #include "support/fresh_program.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "balls/ball_fixture.h"
-#include "platform/clock.h"
+#include "machine/clock.h"
 
 namespace veldrox {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "balls/ball_fixture.h"
-#include "platform/clock.h"
+#include "machine/clock.h"
 #include "play/gun_laser.h"
-#include "shell/world/sprites.h"
-#include "shell/world/world.h"
+#include "world/sprites.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "balls/ball_fixture.h"
-#include "platform/text.h"
+#include "machine/text.h"
 
 namespace veldrox {
 

@@ -8,13 +8,13 @@
 #include "balls/ball_fixture.h"
 #include "balls/ball_motion.h"
 #include "balls/popups.h"
-#include "platform/clock.h"
-#include "platform/machine.h"
-#include "platform/palette.h"
-#include "platform/text.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/palette.h"
+#include "machine/text.h"
 #include "play/gun_laser.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/world.h"
+#include "world/palette_effects.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "support/fresh_program.h"
 
 namespace veldrox {

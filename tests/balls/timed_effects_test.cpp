@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/palette.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/world.h"
+#include "machine/clock.h"
+#include "machine/palette.h"
 #include "support/fresh_program.h"
+#include "world/palette_effects.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

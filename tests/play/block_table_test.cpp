@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "play/playfield_fixture.h"
-#include "shell/world/palette_effects.h"
+#include "world/palette_effects.h"
 
 namespace veldrox {
 namespace {

@@ -8,16 +8,16 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/palette.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "machine/clock.h"
+#include "machine/palette.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "play/block_table.h"
 #include "play/level_under_way.h"
 #include "play/multiplier.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/sprites.h"
 #include "support/fresh_program.h"
+#include "world/sound_effects.h"
+#include "world/sprites.h"
 
 namespace veldrox {
 namespace {

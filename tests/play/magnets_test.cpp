@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
+#include "flow/frame_loop.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/playfield_fixture.h"
-#include "shell/frame_loop.h"
-#include "shell/world/data_file.h"
-#include "shell/world/sound_effects.h"
+#include "world/data_file.h"
+#include "world/sound_effects.h"
 
 namespace veldrox {
 namespace {

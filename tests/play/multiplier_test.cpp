@@ -6,17 +6,17 @@
 #include <map>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
-#include "platform/sound.h"
-#include "platform/text.h"
+#include "machine/clock.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
+#include "machine/text.h"
 #include "play/block_table.h"
 #include "play/items.h"
 #include "play/level_under_way.h"
 #include "screens/status_bar.h"
-#include "shell/world/sound_effects.h"
-#include "shell/world/sprites.h"
 #include "support/fresh_program.h"
+#include "world/sound_effects.h"
+#include "world/sprites.h"
 
 namespace veldrox {
 namespace {

@@ -3,10 +3,10 @@
 // table holding the borders alone, nothing filled, three lives.
 #include <ostream>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
-#include "shell/world/world.h"
 #include "support/fresh_program.h"
+#include "world/world.h"
 
 namespace veldrox {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/world/world.h"
 #include "support/fresh_program.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/playfield_fixture.h"
-#include "shell/world/world.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

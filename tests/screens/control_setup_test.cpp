@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_events.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/input_events.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/menu.h"
 #include "screens/text_cells.h"
-#include "shell/world/data_file.h"
 #include "support/fresh_program.h"
 #include "support/page_script.h"
+#include "world/data_file.h"
 
 namespace veldrox {
 namespace {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/input_events.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/input_events.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/text_cells.h"
 #include "support/fresh_program.h"
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_events.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "flow/level_setup.h"
+#include "machine/input_events.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/text_cells.h"
-#include "shell/level_setup.h"
-#include "shell/world/world.h"
 #include "support/fresh_program.h"
 #include "support/page_script.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/input_events.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/clock.h"
+#include "machine/input_events.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "screens/text_cells.h"
-#include "shell/world/world.h"
 #include "support/fresh_program.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/font.h"
-#include "platform/machine.h"
-#include "platform/palette.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/clock.h"
+#include "machine/font.h"
+#include "machine/machine.h"
+#include "machine/palette.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 #include "play/block_table.h"
 #include "screens/text_cells.h"
-#include "shell/world/palette_effects.h"
-#include "shell/world/world.h"
 #include "support/fresh_program.h"
+#include "world/palette_effects.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

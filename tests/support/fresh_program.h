@@ -1,8 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/headless_host.h"
-#include "shell/program_reset.h"
+#include "flow/program_reset.h"
+#include "hosts/headless/headless_host.h"
 
 namespace veldrox {
 

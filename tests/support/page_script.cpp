@@ -1,9 +1,9 @@
 #include "support/page_script.h"
 
-#include "platform/input_events.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "machine/input_events.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "machine/text.h"
 
 namespace veldrox {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace veldrox {
 

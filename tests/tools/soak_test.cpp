@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "support/scenario.h"
 
 namespace veldrox {

@@ -55,7 +55,7 @@ export async function startServer() {
 
 // The game's font, from its source: code -> 14 rows of 8 pixels, bit 7 leftmost.
 export function loadFont() {
-  const source = readFileSync(join(repository, 'src/platform/font.cpp'), 'utf8');
+  const source = readFileSync(join(repository, 'src/machine/font.cpp'), 'utf8');
   const glyphs = new Array(256);
   const line = /\{\{((?:0x[0-9A-Fa-f]{2},?\s*){14})\}\},\s*\/\/\s*(\d+)/g;
   for (const match of source.matchAll(line)) {

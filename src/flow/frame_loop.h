@@ -1,0 +1,14 @@
+#pragma once
+// One level, frame by frame.
+#include "world/world.h"
+
+namespace veldrox {
+
+enum class LevelOutcome { LevelComplete, BonusLevelOver, QuitToMenu, GameOverToMenu };
+
+LevelOutcome playLevel();
+
+// The key and button filter and the rotation of the gun.
+void filterKeysAndButtons();
+
+}  // namespace veldrox

@@ -1,0 +1,272 @@
+#include "flow/replay_session.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "base/files.h"
+#include "base/version.h"
+#include "flow/main_flow.h"
+#include "flow/program_reset.h"
+#include "machine/input_events.h"
+#include "replay/recording_host.h"
+#include "replay/replay_format.h"
+#include "world/data_file.h"
+#include "world/state_line.h"
+
+namespace veldrox {
+namespace {
+
+// The data file as it stands at the start of a recording.
+void storeDataFile(ReplayHeader& header) {
+    const std::string& path = dataFilePath();
+    switch (fileKind(path)) {
+        case FileKind::Missing:
+            header.dataFileKind = StoredFileKind::Missing;
+            return;
+        case FileKind::Other:
+            header.dataFileKind = StoredFileKind::Other;
+            return;
+        case FileKind::Regular:
+            if (auto bytes = readFileStart(path, kReplayMostDataFileBytes)) {
+                header.dataFileKind = StoredFileKind::Regular;
+                header.dataFileBytes = std::move(*bytes);
+            } else {
+                header.dataFileKind = StoredFileKind::Missing;
+            }
+            return;
+    }
+}
+
+// A directory of the replay's own, holding the data file as the recording started
+// with it; the data file is pointed into it, and both are undone at the end.
+class ScratchDataDirectory {
+  public:
+    ScratchDataDirectory() = default;
+    ScratchDataDirectory(const ScratchDataDirectory&) = delete;
+    ScratchDataDirectory& operator=(const ScratchDataDirectory&) = delete;
+    ~ScratchDataDirectory() {
+        if (directory_.empty()) return;
+        setDataFilePath(savedPath_);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+
+    bool make(const ReplayHeader& header, std::string& error) {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        std::string name = base + "/veldrox-replay-XXXXXX";
+        if (::mkdtemp(name.data()) == nullptr) {
+            error = "cannot make a scratch directory in " + base + ": " + std::strerror(errno);
+            return false;
+        }
+        directory_ = name;
+        const std::string file = directory_ + "/" + kDataFileName;
+        bool made = true;
+        if (header.dataFileKind == StoredFileKind::Regular)
+            made = writeNewFile(file, header.dataFileBytes);
+        else if (header.dataFileKind == StoredFileKind::Other)
+            made = ::mkdir(file.c_str(), 0700) == 0;
+        if (!made) {
+            error = "cannot write the replay's data file into " + directory_;
+            return false;
+        }
+        savedPath_ = dataFilePath();
+        setDataFilePath(file);
+        return true;
+    }
+
+  private:
+    std::string directory_;
+    std::string savedPath_;
+};
+
+std::vector<std::pair<std::string, std::string>> splitState(const std::string& line) {
+    std::vector<std::pair<std::string, std::string>> values;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t blank = line.find(' ', at);
+        if (blank == std::string::npos) blank = line.size();
+        const std::string word = line.substr(at, blank - at);
+        const auto eq = word.find('=');
+        if (eq != std::string::npos) values.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+        at = blank + 1;
+    }
+    return values;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Recording
+
+std::unique_ptr<Recording> Recording::create(const std::string& path, std::string& error) {
+    auto recording = std::make_unique<Recording>();
+    recording->sink_ = std::make_unique<ReplayFileSink>(path);
+    if (!recording->sink_->valid()) {
+        error = recording->sink_->error();
+        return nullptr;
+    }
+    recording->writer_ = std::make_unique<ReplayWriter>(*recording->sink_);
+    return recording;
+}
+
+Recording::~Recording() {
+    if (host_) setInputTap(nullptr);
+}
+
+Host& Recording::record(Host& host) {
+    ReplayHeader header;
+    header.programVersion = std::string(programVersion());
+    header.startTimeOfDay = host.startTimeOfDay();
+    storeDataFile(header);
+    writer_->header(header);
+    host_ = std::make_unique<RecordingHost>(host, *writer_);
+    setInputTap(host_.get());
+    return *host_;
+}
+
+void Recording::finish() {
+    host_->finish(stateLine());
+}
+
+// ---------------------------------------------------------------------------
+// Replay
+
+int exitStatus(ReplayOutcome outcome) {
+    switch (outcome) {
+        case ReplayOutcome::Matched:
+        case ReplayOutcome::Stopped:
+            return 0;
+        case ReplayOutcome::Mismatched:
+            return 1;
+        case ReplayOutcome::BadFile:
+            return kBadReplayStatus;
+        case ReplayOutcome::CutOff:
+            return 3;
+        case ReplayOutcome::Left:
+            return 4;
+    }
+    return kBadReplayStatus;
+}
+
+std::unique_ptr<Replay> Replay::open(const std::string& path, std::string& error) {
+    ReplayFileSource source(path);
+    if (!source.valid()) {
+        error = source.error();
+        return nullptr;
+    }
+    auto replay = std::make_unique<Replay>();
+    replay->path_ = path;
+    auto reader = std::make_unique<ReplayReader>(source);
+    if (!reader->readHeader(replay->header_, error)) return nullptr;
+    ReplayRecord record;
+    while (true) {
+        const auto next = reader->next(record, error);
+        if (next == ReplayReader::Next::Fault) return nullptr;
+        if (next == ReplayReader::Next::EndOfFile) break;
+    }
+    replay->frames_ = reader->frames();
+    replay->cutOff_ = reader->cutOff();
+    return replay;
+}
+
+Replay::~Replay() = default;
+
+std::string Replay::versionNote() const {
+    if (header_.programVersion == programVersion()) return "";
+    return "recorded by VELDROX " + header_.programVersion + "; this is VELDROX " +
+           std::string(programVersion()) + ", which may play it otherwise";
+}
+
+ReplayResult Replay::play(const ReplayHost::Options& options) {
+    ReplayResult result;
+    ReplayFileSource source(path_);
+    auto reader = std::make_unique<ReplayReader>(source);
+    ReplayHeader header;
+    if (!source.valid()) {
+        result.message = source.error();
+        return result;
+    }
+    if (!reader->readHeader(header, result.message)) return result;
+    ScratchDataDirectory scratch;
+    if (!scratch.make(header, result.message)) return result;
+
+    ReplayHost host(*reader, header, options);
+    setInputTap(&host);
+    try {
+        resetProgram(host);
+        runProgram();
+    } catch (const WindowClosed&) {
+        // Left before the program had begun: the program never got under way.
+    }
+    result.finalState = stateLine();
+    result.recordedState = host.takeStoredEnd();
+    setInputTap(nullptr);
+
+    result.message = host.message();
+    switch (host.ending()) {
+        case ReplayHost::Ending::Finished:
+            if (result.recordedState == result.finalState) {
+                result.outcome = ReplayOutcome::Matched;
+            } else {
+                result.outcome = ReplayOutcome::Mismatched;
+                result.message = "the replay ends in another state than its recording: " +
+                                 stateDifference(result.finalState, *result.recordedState);
+            }
+            break;
+        case ReplayHost::Ending::Stopped:
+        case ReplayHost::Ending::Held:
+            result.outcome = ReplayOutcome::Stopped;
+            break;
+        case ReplayHost::Ending::CutOff:
+            result.outcome = ReplayOutcome::CutOff;
+            break;
+        case ReplayHost::Ending::Left:
+            result.outcome = ReplayOutcome::Left;
+            break;
+        case ReplayHost::Ending::Playing:
+        case ReplayHost::Ending::Damaged:
+            result.outcome = ReplayOutcome::BadFile;
+            break;
+    }
+    return result;
+}
+
+long long replayHoldFrameFromEnvironment() {
+    const char* text = std::getenv("VELDROX_REPLAY_HOLD_AT");
+    if (text == nullptr || *text == '\0') return -1;
+    char* end = nullptr;
+    errno = 0;
+    const long long frame = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || frame < 0) return -1;
+    return frame;
+}
+
+std::string stateDifference(const std::string& replayed, const std::string& recorded) {
+    const auto ours = splitState(replayed);
+    const auto theirs = splitState(recorded);
+    std::string difference;
+    const auto add = [&](const std::string& text) {
+        difference += (difference.empty() ? "" : " ") + text;
+    };
+    for (const auto& [name, value] : theirs) {
+        std::string mine = "(none)";
+        for (const auto& [n, v] : ours)
+            if (n == name) mine = v;
+        if (mine != value) add(name + "=" + mine + " (recorded " + value + ")");
+    }
+    for (const auto& [name, value] : ours) {
+        bool known = false;
+        for (const auto& entry : theirs) known = known || entry.first == name;
+        if (!known) add(name + "=" + value + " (recorded none)");
+    }
+    return difference.empty() ? "the lines differ" : difference;
+}
+
+}  // namespace veldrox

@@ -1,0 +1,148 @@
+#pragma once
+// The page as a window shows it: its attributes turned into pixels, scaled to the
+// picture's size in the window, with only the rows that changed done again.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "machine/host.h"
+
+namespace veldrox {
+
+// The pixel value of each attribute in the window's 32-bit format: four 8-bit lanes,
+// whatever their order, so that colours can be mixed lane by lane.
+using PixelColours = std::array<std::uint32_t, 16>;
+
+// Where the 4:3 picture lies, centred, in an output of the given size; the rest is bars.
+struct PictureArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PictureArea&, const PictureArea&) = default;
+};
+PictureArea pictureArea(int outputWidth, int outputHeight);
+
+// The screen pixel under a point of the output, held to the picture's edges.
+struct ScreenPoint {
+    int x = 0, y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY);
+
+// A window's size in points, the unit its pointer is reported in, and in pixels, the
+// unit its picture is drawn in. They differ on a high-density display: at scale 2 a
+// point is two pixels wide and high.
+struct WindowMetrics {
+    int pointsWide = 0, pointsHigh = 0;
+    int pixelsWide = 0, pixelsHigh = 0;
+};
+
+// The same size in points and pixels, as where the display has no scale.
+WindowMetrics unscaledWindow(int width, int height);
+
+// The window pixel under the middle of point `point` of a window `points` points and
+// `pixels` pixels long.
+int pixelUnderPoint(int point, int points, int pixels);
+
+// The screen pixel under a point of the window, held to the picture's edges.
+ScreenPoint screenPointAt(const WindowMetrics& window, int x, int y);
+
+// Whether a point of the window lies over the picture rather than over a bar.
+bool pointOverPicture(const WindowMetrics& window, int x, int y);
+
+// The screen pixel under the system's pointer when it lies over the window (x and y
+// in points from the window's top left corner); nothing when it lies outside.
+std::optional<ScreenPoint> pointerOverWindow(const WindowMetrics& window, int x, int y);
+
+// The colours as opaque 0xAARRGGBB pixels.
+PixelColours argbColours(const AttributeColours& colours);
+
+// The whole page at its own size, as 0xAARRGGBB pixels; row 0 goes to `argb`, each
+// further row pitchPixels pixels after the one before.
+void convertPage(const Page& page, const AttributeColours& colours, std::uint32_t* argb,
+                 int pitchPixels);
+
+using RowFlags = std::array<bool, kScreenHeight>;
+// Marks each row that differs between the two pages; returns how many do.
+int markChangedRows(const Page& before, const Page& after, RowFlags& changed);
+
+// How one pixel of the picture is made along one axis: from the page pixel `near`,
+// mixed with `farWeight` 256ths of the page pixel `far`.
+struct Tap {
+    int near = 0;
+    int far = 0;
+    int farWeight = 0;
+    friend bool operator==(const Tap&, const Tap&) = default;
+};
+
+// The taps that scale `sourceSize` pixels to `outputSize`. Each output pixel takes
+// the source pixels under it in proportion to how much of it they cover. So every
+// source pixel gets the same share of the output (every page row is equally high, as
+// after a whole-number enlargement with nearest-neighbour), and each boundary between
+// two source pixels blurs into at most one output pixel (as in the linear step after
+// it), whatever the sizes.
+std::vector<Tap> areaTaps(int sourceSize, int outputSize);
+
+// A run of whole rows; count 0 when there are none.
+struct RowSpan {
+    int first = 0;
+    int count = 0;
+    bool empty() const { return count == 0; }
+    friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+
+// The page scaled to a picture of any size, kept up to date row by row.
+class PagePicture {
+  public:
+    static constexpr int kMaxSpans = 32;
+    // The runs of picture rows one update wrote; with more runs than kMaxSpans the
+    // last one also covers the rest.
+    struct WrittenRows {
+        std::array<RowSpan, kMaxSpans> spans{};
+        int count = 0;
+    };
+
+    // The picture's size in pixels; the next update draws all of it.
+    void setSize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The next update draws all of the picture.
+    void invalidate() { valid_ = false; }
+
+    // Draws into `out` (the picture's top left pixel, rows pitchPixels apart) what
+    // changed since the last update: the rows of the page that differ and the rows
+    // that show an attribute whose colour changed, or all of it after a change of
+    // size. Returns the picture rows it wrote.
+    const WrittenRows& update(const Page& page, const PixelColours& colours, std::uint32_t* out,
+                              int pitchPixels);
+
+  private:
+    std::uint32_t* wideRow(int row) { return wideRows_.data() + row * width_; }
+    void scaleRowAcross(const Page& page, const PixelColours& colours, int row);
+    void noteWritten(int row);
+    int markRecolouredRows(const PixelColours& colours);
+
+    int width_ = 0;
+    int height_ = 0;
+    // Across, each picture pixel takes the colour of the page pixel columnSource_
+    // names; then the few on a boundary between two page pixels are mixed.
+    struct Mix {
+        int at = 0;
+        int near = 0;
+        std::uint32_t weight = 0;
+    };
+    std::vector<int> columnSource_;
+    std::vector<Mix> columnMixes_;
+    std::vector<Tap> rowTaps_;
+    // Each page row scaled across to the picture's width.
+    std::vector<std::uint32_t> wideRows_;
+    Page shown_{};
+    PixelColours colours_{};
+    bool valid_ = false;
+    RowFlags changed_{};
+    // The attributes each shown row holds, one bit each: a change of colours redraws
+    // only the rows that show the changed ones.
+    std::array<std::uint16_t, kScreenHeight> rowAttributes_{};
+    WrittenRows written_;
+};
+
+}  // namespace veldrox

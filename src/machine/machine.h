@@ -1,0 +1,57 @@
+#pragma once
+// The machine the game is written against: installing a host, frame pacing and
+// the one way out of every loop when the window closes.
+#include <exception>
+
+#include "machine/host.h"
+
+namespace veldrox {
+
+// A frame lasts one sixtieth of a second; every page copy waits for the next one.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Thrown out of any wait when the player closes the window (or an end signal has
+// come, end_signals.h); the program entry catches it and ends the program as the
+// main menu's EXIT does.
+struct WindowClosed : std::exception {
+    const char* what() const noexcept override { return "window closed"; }
+};
+
+// Puts every part of the machine into its power-on state and makes `host` its body.
+void resetMachine(Host& host);
+Host& host();
+
+// Shows the shown page at once, waits for the next frame and then takes in input.
+// Throws WindowClosed once the window has been closed.
+void frameTick();
+
+// A loop that polls this often without a frame gets one.
+inline constexpr int kPollsPerIdleFrame = 400;
+
+// Called by every polling service (the clock, the keys, the mouse, the note queue).
+// The kPollsPerIdleFrame-th poll since the last frame runs a whole frame (frameTick)
+// from inside the service: the shown page is presented as it stands, input is taken
+// in, and WindowClosed may be thrown out of the service, through whatever rule
+// called it. So a loop that keeps polling without copying a page still gets frames,
+// nothing spins a core and the headless clock always moves on.
+void notePoll();
+
+// Whether the window lost the focus (or was minimised) since the last call; the
+// answer forgets it. Only the frame loop of play asks, and it forgets the losses
+// of the time it was not playing before it plays again.
+bool takeFocusLoss();
+
+// Sleeps on the host's clock until `untilElapsed`, letting frames pass meanwhile.
+void sleepFor(double seconds);
+
+// Frames that have passed since the machine was reset.
+long long frameCount();
+
+// Seconds since the machine was reset, on the host's clock. Every reading of the
+// host's clock goes through here.
+double machineElapsed();
+// The last reading, without reading the clock again: for looking on (a replay
+// holds exactly the readings the program made).
+double lastElapsedReading();
+
+}  // namespace veldrox

@@ -1,0 +1,587 @@
+#include "replay/replay_format.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "machine/machine.h"
+
+namespace veldrox {
+namespace {
+
+namespace tag {
+enum : unsigned {
+    ClockMicros = 0,
+    ClockSame = 1,
+    ClockExact = 2,
+    Notes = 3,
+    FrameEnd = 4,
+    MouseMoved = 5,
+    MouseButtons = 6,
+    Character = 7,
+    Extended = 8,
+    KeyboardByte = 9,
+    WindowClosed = 10,
+    FocusLost = 11,
+    End = 12,
+    ClockFrameOn = 13,
+};
+}  // namespace tag
+constexpr unsigned kTagBits = 4;
+constexpr unsigned kLastTag = tag::ClockFrameOn;
+
+// Whole microseconds stay exact in a double up to 2^53 of them (285 years).
+constexpr std::int64_t kMostMicros = std::int64_t{1} << 53;
+constexpr double kMicrosPerSecond = 1e6;
+constexpr double kSecondsPerDay = 86400;
+// A varint of 64 bits takes at most ten bytes.
+constexpr int kMostVarintBytes = 10;
+
+// A double's bits and back (std::bit_cast, which not every standard library has yet).
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+double doubleOf(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::uint64_t zigzag(std::int64_t value) {
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+std::int64_t unzigzag(std::uint64_t value) {
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+// The reading as whole microseconds, when it is exactly that many.
+bool wholeMicros(double value, std::int64_t& micros) {
+    if (!(std::abs(value) < static_cast<double>(kMostMicros) / kMicrosPerSecond)) return false;
+    micros = std::llround(value * kMicrosPerSecond);
+    return bitsOf(static_cast<double>(micros) / kMicrosPerSecond) == bitsOf(value);
+}
+
+bool same(double a, double b) {
+    return bitsOf(a) == bitsOf(b);
+}
+
+bool fitsInt(std::int64_t value) {
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+}  // namespace
+
+std::string_view describe(ReplayRecord::Kind kind) {
+    switch (kind) {
+        case ReplayRecord::Kind::Clock:
+            return "a clock reading";
+        case ReplayRecord::Kind::Notes:
+            return "a count of queued notes";
+        case ReplayRecord::Kind::Input:
+            return "an input event";
+        case ReplayRecord::Kind::FrameEnd:
+            return "the end of a frame's input";
+        case ReplayRecord::Kind::End:
+            return "the end of the program";
+    }
+    return "a record";
+}
+
+void ReplayClockHistory::note(double reading) {
+    if (count_ > 0 && same(reading, readings_[0])) return;
+    for (int i = kSize - 1; i > 0; --i) readings_[i] = readings_[i - 1];
+    readings_[0] = reading;
+    count_ = std::min(count_ + 1, kSize);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void ReplayWriter::varint(std::uint64_t value) {
+    while (value >= 0x80) {
+        buffer_[used_++] = static_cast<std::uint8_t>(value | 0x80);
+        value >>= 7;
+    }
+    buffer_[used_++] = static_cast<std::uint8_t>(value);
+}
+
+void ReplayWriter::bytes(const void* data, std::size_t size) {
+    std::memcpy(buffer_.data() + used_, data, size);
+    used_ += size;
+}
+
+void ReplayWriter::makeRoom(std::size_t size) {
+    if (used_ + size > buffer_.size()) send();
+}
+
+void ReplayWriter::send() {
+    if (used_ > 0 && !failed_) failed_ = !sink_.write(buffer_.data(), used_);
+    used_ = 0;
+}
+
+void ReplayWriter::record(unsigned kind, std::uint64_t payload) {
+    makeRoom(2 * kMostVarintBytes + sizeof(double));
+    varint((payload << kTagBits) | kind);
+}
+
+void ReplayWriter::header(const ReplayHeader& header) {
+    const std::size_t versionBytes =
+        std::min(header.programVersion.size(), kReplayMostVersionBytes);
+    const std::size_t fileBytes = std::min(header.dataFileBytes.size(), kReplayMostDataFileBytes);
+    makeRoom(kReplayMagic.size() + 3 * kMostVarintBytes + versionBytes + 9 + fileBytes);
+    bytes(kReplayMagic.data(), kReplayMagic.size());
+    varint(header.formatVersion);
+    varint(versionBytes);
+    bytes(header.programVersion.data(), versionBytes);
+    const std::uint64_t start = bitsOf(header.startTimeOfDay);
+    for (int i = 0; i < 8; ++i) buffer_[used_++] = static_cast<std::uint8_t>(start >> (8 * i));
+    buffer_[used_++] = static_cast<std::uint8_t>(header.dataFileKind);
+    if (header.dataFileKind == StoredFileKind::Regular) {
+        varint(fileBytes);
+        bytes(header.dataFileBytes.data(), fileBytes);
+    }
+    send();
+}
+
+void ReplayWriter::clock(double value) {
+    std::int64_t micros = 0;
+    int frameAfter = 0;
+    while (frameAfter < clocks_.count() && !same(value, clocks_[frameAfter] + kFrameSeconds))
+        ++frameAfter;
+    if (clocks_.count() > 0 && same(value, clocks_[0])) {
+        record(tag::ClockSame, 0);
+    } else if (frameAfter < clocks_.count()) {
+        record(tag::ClockFrameOn, static_cast<std::uint64_t>(frameAfter));
+    } else if (wholeMicros(value, micros)) {
+        record(tag::ClockMicros, zigzag(micros - lastMicros_));
+        lastMicros_ = micros;
+    } else {
+        record(tag::ClockExact, 0);
+        const std::uint64_t bits = bitsOf(value);
+        for (int i = 0; i < 8; ++i) buffer_[used_++] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+    clocks_.note(value);
+}
+
+void ReplayWriter::notes(int count) {
+    record(tag::Notes, zigzag(count - lastNotes_));
+    lastNotes_ = count;
+}
+
+void ReplayWriter::input(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::Character:
+            record(tag::Character, static_cast<std::uint8_t>(event.value));
+            return;
+        case Kind::Extended:
+            record(tag::Extended, static_cast<std::uint8_t>(event.value));
+            return;
+        case Kind::KeyboardByte:
+            record(tag::KeyboardByte, static_cast<std::uint8_t>(event.value));
+            return;
+        case Kind::MouseMoved:
+            record(tag::MouseMoved, zigzag(event.value - lastX_));
+            varint(zigzag(event.y - lastY_));
+            lastX_ = event.value;
+            lastY_ = event.y;
+            return;
+        case Kind::MouseButtons:
+            record(tag::MouseButtons, zigzag(event.value));
+            return;
+        case Kind::WindowClosed:
+            record(tag::WindowClosed, 0);
+            return;
+        case Kind::FocusLost:
+            record(tag::FocusLost, 0);
+            return;
+    }
+}
+
+void ReplayWriter::frameEnd() {
+    record(tag::FrameEnd, 0);
+    send();
+}
+
+void ReplayWriter::end(std::string_view stateLine) {
+    stateLine = stateLine.substr(0, std::min(stateLine.size(), kReplayMostStateLineBytes));
+    makeRoom(kMostVarintBytes + stateLine.size());
+    varint((std::uint64_t{stateLine.size()} << kTagBits) | tag::End);
+    bytes(stateLine.data(), stateLine.size());
+    send();
+}
+
+void ReplayWriter::write(const ReplayRecord& record) {
+    switch (record.kind) {
+        case ReplayRecord::Kind::Clock:
+            clock(record.clock);
+            break;
+        case ReplayRecord::Kind::Notes:
+            notes(record.notes);
+            break;
+        case ReplayRecord::Kind::Input:
+            input(record.input);
+            break;
+        case ReplayRecord::Kind::FrameEnd:
+            frameEnd();
+            break;
+        case ReplayRecord::Kind::End:
+            end(record.stateLine);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+int ReplayReader::byte() {
+    if (at_ == have_) {
+        if (readFailed_) return -2;
+        const long got = source_.read(buffer_.data(), buffer_.size());
+        if (got < 0) {
+            readFailed_ = true;
+            return -2;
+        }
+        if (got == 0) return -1;
+        have_ = static_cast<std::size_t>(got);
+        at_ = 0;
+    }
+    ++offset_;
+    return buffer_[at_++];
+}
+
+bool ReplayReader::fault(std::string& error, std::string message) {
+    error = readFailed_ ? "the replay cannot be read" : std::move(message);
+    return false;
+}
+
+bool ReplayReader::cutInside(std::string& error) {
+    if (inHeader_) return fault(error, "the replay is cut off inside its header");
+    return fault(error,
+                 "the replay is cut off inside a record (byte " + std::to_string(offset_) + ")");
+}
+
+bool ReplayReader::fill(std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        const int b = byte();
+        if (b < 0) return false;
+        data[i] = static_cast<std::uint8_t>(b);
+    }
+    return true;
+}
+
+bool ReplayReader::varint(std::uint64_t& value, std::string& error) {
+    value = 0;
+    for (int i = 0; i < kMostVarintBytes; ++i) {
+        const int b = byte();
+        if (b < 0) return cutInside(error);
+        const std::uint64_t bits = static_cast<std::uint64_t>(b & 0x7F);
+        // The tenth byte holds the top bit alone.
+        if (i == kMostVarintBytes - 1 && bits > 1)
+            return fault(error, "the replay holds a number too large (byte " +
+                                    std::to_string(offset_) + ")");
+        value |= bits << (7 * i);
+        if ((b & 0x80) == 0) return true;
+    }
+    return fault(error,
+                 "the replay holds a number too long (byte " + std::to_string(offset_) + ")");
+}
+
+bool ReplayReader::readHeader(ReplayHeader& header, std::string& error) {
+    std::array<std::uint8_t, kReplayMagic.size()> magic{};
+    std::size_t got = 0;
+    for (; got < magic.size(); ++got) {
+        const int b = byte();
+        if (b < 0) break;
+        magic[got] = static_cast<std::uint8_t>(b);
+    }
+    if (got == 0) return fault(error, "the replay is empty");
+    if (!std::equal(magic.begin(), magic.begin() + static_cast<long>(got), kReplayMagic.begin()))
+        return fault(error, "not a VELDROX replay");
+    if (got < magic.size()) return cutInside(error);
+
+    std::uint64_t value = 0;
+    if (!varint(value, error)) return false;
+    if (value != kReplayFormatVersion)
+        return fault(error, "a replay of format " + std::to_string(value) +
+                                ", and this VELDROX plays format " +
+                                std::to_string(kReplayFormatVersion));
+    header.formatVersion = value;
+    if (!varint(value, error)) return false;
+    if (value > kReplayMostVersionBytes)
+        return fault(error,
+                     "the replay names a program version of " + std::to_string(value) + " bytes");
+    header.programVersion.assign(value, '\0');
+    if (!fill(reinterpret_cast<std::uint8_t*>(header.programVersion.data()), value))
+        return cutInside(error);
+    for (const char c : header.programVersion)
+        if (c < ' ' || c > '~') return fault(error, "the replay's program version is not text");
+
+    std::array<std::uint8_t, 8> start{};
+    if (!fill(start.data(), start.size())) return cutInside(error);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= std::uint64_t{start[i]} << (8 * i);
+    header.startTimeOfDay = doubleOf(bits);
+    if (!(header.startTimeOfDay >= 0 && header.startTimeOfDay < kSecondsPerDay))
+        return fault(error, "the replay's time of day at the start is out of range");
+
+    const int kind = byte();
+    if (kind < 0) return cutInside(error);
+    if (kind > static_cast<int>(StoredFileKind::Other))
+        return fault(error, "the replay's data file is of an unknown kind");
+    header.dataFileKind = static_cast<StoredFileKind>(kind);
+    header.dataFileBytes.clear();
+    if (header.dataFileKind == StoredFileKind::Regular) {
+        if (!varint(value, error)) return false;
+        if (value > kReplayMostDataFileBytes)
+            return fault(error, "the replay holds a data file of " + std::to_string(value) +
+                                    " bytes (at most " + std::to_string(kReplayMostDataFileBytes) +
+                                    ")");
+        header.dataFileBytes.assign(value, '\0');
+        if (!fill(reinterpret_cast<std::uint8_t*>(header.dataFileBytes.data()), value))
+            return cutInside(error);
+    }
+    inHeader_ = false;
+    return true;
+}
+
+ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) {
+    if (ended_) return Next::EndOfFile;
+    record.kind = ReplayRecord::Kind::FrameEnd;
+    record.clock = 0;
+    record.notes = 0;
+    record.input = InputEvent{};
+    record.stateLine.clear();
+    const auto faulty = [&](std::string message) {
+        fault(error, std::move(message));
+        return Next::Fault;
+    };
+    const long long at = offset_;
+    const auto where = [&] { return " (byte " + std::to_string(at) + ")"; };
+    // A record may begin where the file ends only after the end or a whole frame.
+    if (at_ == have_) {
+        const int b = byte();
+        if (b == -2) return faulty("");
+        if (b == -1) {
+            if (sawEnd_ || lastWasFrameEnd_) {
+                ended_ = true;
+                return Next::EndOfFile;
+            }
+            return faulty("the replay is cut off in the middle of frame " +
+                          std::to_string(frames_ + 1));
+        }
+        --at_;
+        --offset_;
+    }
+    if (sawEnd_) return faulty("the replay goes on after its end" + where());
+    std::uint64_t word = 0;
+    if (!varint(word, error)) return Next::Fault;
+    const unsigned kind = static_cast<unsigned>(word & ((1u << kTagBits) - 1));
+    const std::uint64_t payload = word >> kTagBits;
+    if (kind > kLastTag) return faulty("the replay holds an unknown record" + where());
+    const auto noPayload = [&] { return payload == 0; };
+    const auto input = [&](InputEvent::Kind kind, int value) {
+        record.kind = ReplayRecord::Kind::Input;
+        record.input = InputEvent{kind, value, 0};
+    };
+    switch (kind) {
+        case tag::ClockMicros: {
+            const std::int64_t micros = lastMicros_ + unzigzag(payload);
+            if (micros > kMostMicros || micros < -kMostMicros)
+                return faulty("the replay holds a clock reading out of range" + where());
+            lastMicros_ = micros;
+            record.kind = ReplayRecord::Kind::Clock;
+            record.clock = static_cast<double>(micros) / kMicrosPerSecond;
+            break;
+        }
+        case tag::ClockSame:
+            if (!noPayload() || clocks_.count() == 0)
+                return faulty("the replay repeats a clock reading it does not have" + where());
+            record.kind = ReplayRecord::Kind::Clock;
+            record.clock = clocks_[0];
+            break;
+        case tag::ClockFrameOn:
+            if (payload >= static_cast<std::uint64_t>(clocks_.count()))
+                return faulty("the replay counts a frame on from a clock reading it does not have" +
+                              where());
+            record.kind = ReplayRecord::Kind::Clock;
+            record.clock = clocks_[static_cast<int>(payload)] + kFrameSeconds;
+            if (!std::isfinite(record.clock))
+                return faulty("the replay holds a clock reading out of range" + where());
+            break;
+        case tag::ClockExact: {
+            if (!noPayload()) return faulty("the replay holds a malformed clock reading" + where());
+            std::array<std::uint8_t, 8> raw{};
+            if (!fill(raw.data(), raw.size())) {
+                cutInside(error);
+                return Next::Fault;
+            }
+            std::uint64_t bits = 0;
+            for (int i = 0; i < 8; ++i) bits |= std::uint64_t{raw[i]} << (8 * i);
+            record.kind = ReplayRecord::Kind::Clock;
+            record.clock = doubleOf(bits);
+            // No host's clock reads infinity or something that is no number.
+            if (!std::isfinite(record.clock))
+                return faulty("the replay holds a clock reading out of range" + where());
+            break;
+        }
+        case tag::Notes: {
+            const std::int64_t count = lastNotes_ + unzigzag(payload);
+            if (!fitsInt(count))
+                return faulty("the replay holds a note count out of range" + where());
+            lastNotes_ = count;
+            record.kind = ReplayRecord::Kind::Notes;
+            record.notes = static_cast<int>(count);
+            break;
+        }
+        case tag::FrameEnd:
+            if (!noPayload()) return faulty("the replay holds a malformed frame end" + where());
+            record.kind = ReplayRecord::Kind::FrameEnd;
+            break;
+        case tag::MouseMoved: {
+            std::uint64_t dy = 0;
+            if (!varint(dy, error)) return Next::Fault;
+            const std::int64_t x = lastX_ + unzigzag(payload);
+            const std::int64_t y = lastY_ + unzigzag(dy);
+            if (!fitsInt(x) || !fitsInt(y))
+                return faulty("the replay moves the mouse out of range" + where());
+            lastX_ = x;
+            lastY_ = y;
+            record.kind = ReplayRecord::Kind::Input;
+            record.input =
+                InputEvent{InputEvent::Kind::MouseMoved, static_cast<int>(x), static_cast<int>(y)};
+            break;
+        }
+        case tag::MouseButtons: {
+            const std::int64_t buttons = unzigzag(payload);
+            if (!fitsInt(buttons))
+                return faulty("the replay holds mouse buttons out of range" + where());
+            input(InputEvent::Kind::MouseButtons, static_cast<int>(buttons));
+            break;
+        }
+        case tag::Character:
+        case tag::Extended:
+        case tag::KeyboardByte: {
+            if (payload > 0xFF) return faulty("the replay holds a key code out of range" + where());
+            const auto key = kind == tag::Character  ? InputEvent::Kind::Character
+                             : kind == tag::Extended ? InputEvent::Kind::Extended
+                                                     : InputEvent::Kind::KeyboardByte;
+            input(key, static_cast<int>(payload));
+            break;
+        }
+        case tag::WindowClosed:
+        case tag::FocusLost:
+            if (!noPayload()) return faulty("the replay holds a malformed window event" + where());
+            input(kind == tag::WindowClosed ? InputEvent::Kind::WindowClosed
+                                            : InputEvent::Kind::FocusLost,
+                  0);
+            break;
+        case tag::End: {
+            if (payload > kReplayMostStateLineBytes)
+                return faulty("the replay ends with a state line of " + std::to_string(payload) +
+                              " bytes (at most " + std::to_string(kReplayMostStateLineBytes) + ")");
+            record.kind = ReplayRecord::Kind::End;
+            record.stateLine.assign(payload, '\0');
+            if (!fill(reinterpret_cast<std::uint8_t*>(record.stateLine.data()), payload)) {
+                cutInside(error);
+                return Next::Fault;
+            }
+            if (record.stateLine.find_first_of(std::string_view("\0\n\r", 3)) != std::string::npos)
+                return faulty("the replay's final state is not one line" + where());
+            sawEnd_ = true;
+            break;
+        }
+        default:
+            return faulty("the replay holds an unknown record" + where());
+    }
+    if (record.kind == ReplayRecord::Kind::Clock) {
+        clocks_.note(record.clock);
+    }
+    lastWasFrameEnd_ = record.kind == ReplayRecord::Kind::FrameEnd;
+    if (lastWasFrameEnd_) ++frames_;
+    return Next::Record;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+ReplayFileSink::ReplayFileSink(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) error_ = "cannot write " + path + ": " + errnoText();
+}
+
+ReplayFileSink::~ReplayFileSink() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool ReplayFileSink::write(const std::uint8_t* data, std::size_t size) {
+    if (fd_ < 0) return false;
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd_, data, size);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            std::fprintf(stderr,
+                         "veldrox: the replay %s cannot be written (%s); the game goes "
+                         "on unrecorded.\n",
+                         path_.c_str(), wrote < 0 ? errnoText().c_str() : "nothing written");
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+ReplayFileSource::ReplayFileSource(const std::string& path) {
+    // Opened without waiting, so a FIFO of that name cannot hold the program up.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        error_ = "cannot read " + path + ": " + errnoText();
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = path + " is not a file";
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+ReplayFileSource::~ReplayFileSource() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+long ReplayFileSource::read(std::uint8_t* data, std::size_t size) {
+    if (fd_ < 0) return -1;
+    while (true) {
+        const ssize_t got = ::read(fd_, data, size);
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 ? -1 : static_cast<long>(got);
+    }
+}
+
+long ReplayMemorySource::read(std::uint8_t* data, std::size_t size) {
+    const std::size_t n = std::min(size, bytes_.size() - at_);
+    std::memcpy(data, bytes_.data() + at_, n);
+    at_ += n;
+    return static_cast<long>(n);
+}
+
+}  // namespace veldrox

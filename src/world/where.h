@@ -1,0 +1,19 @@
+#pragma once
+// The name of the loop that is running, for the simulator's reports.
+#include "world/world.h"
+
+namespace veldrox {
+
+// Names the running loop for as long as it lives.
+class WhereScope {
+  public:
+    explicit WhereScope(const char* name) : saved_(whereNow) { whereNow = name; }
+    ~WhereScope() { whereNow = saved_; }
+    WhereScope(const WhereScope&) = delete;
+    WhereScope& operator=(const WhereScope&) = delete;
+
+  private:
+    std::string_view saved_;
+};
+
+}  // namespace veldrox

@@ -1,0 +1,435 @@
+// Recording a game and playing it back: the same game again to the last value, the
+// player's data file untouched, and a replay that leaves its recording, is cut off or
+// is stopped says so.
+#include "flow/replay_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "hosts/headless/headless_host.h"
+#include "machine/input_events.h"
+#include "support/child_process.h"
+#include "support/replay_bytes.h"
+#include "support/scenario.h"
+#include "support/scratch_directory.h"
+#include "world/data_file.h"
+#include "world/world.h"
+
+namespace veldrox {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scenario recorded into game.vdr in its own directory.
+struct Recorded {
+    ScenarioRun run;
+    std::string path;
+    std::string bytes;
+    std::string endState;  // the final state line the recording ends with
+};
+
+Recorded recordScenario(const std::string& name) {
+    sim::Options options;
+    options.recordPath = "game.vdr";
+    Recorded recorded;
+    recorded.run = runScenarioFile(name, options);
+    recorded.path = recorded.run.directory + "/game.vdr";
+    recorded.bytes = readFileBytes(recorded.path);
+    const ReadBack back = readBack(recorded.bytes);
+    if (!back.records.empty() && back.records.back().kind == ReplayRecord::Kind::End)
+        recorded.endState = back.records.back().stateLine;
+    return recorded;
+}
+
+struct Played {
+    int status = -1;
+    std::string out, errors;
+};
+
+Played replayFile(const std::string& path) {
+    std::ostringstream out, errors;
+    sim::ReplayRequest request;
+    request.path = path;
+    Played played;
+    played.status = sim::replay(request, out, errors);
+    played.out = out.str();
+    played.errors = errors.str();
+    return played;
+}
+
+std::string writeTemporary(const std::string& directory, const std::string& bytes) {
+    const std::string path = directory + "/changed.vdr";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(Replay, ARecordedGamePlaysBackToTheStateItEndedInAndRecordingChangesNothing) {
+    for (const char* name : {"fire_wall.sim", "level_complete.sim", "lose_and_enter_name.sim",
+                             "custom_game.sim", "focus_lost.sim"}) {
+        const Recorded recorded = recordScenario(name);
+        ASSERT_EQ(recorded.run.status, sim::Ok) << name << recorded.run.output;
+        ASSERT_FALSE(recorded.endState.empty()) << name;
+        // The script's own reports are the same as in a run that is not recorded.
+        EXPECT_EQ(recorded.run.output, runScenarioFile(name).output) << name;
+        const Played played = replayFile(recorded.path);
+        EXPECT_EQ(played.status, 0) << name << played.errors;
+        EXPECT_EQ(played.out, recorded.endState + "\n") << name;
+        EXPECT_EQ(played.errors, "") << name;
+        EXPECT_GT(std::stoll(stateValue(recorded.endState, "frame")), 200) << name;
+    }
+}
+
+// Records of a recording changed so that the program can no longer follow them, or
+// ends elsewhere.
+TEST(Replay, AReplayThatLeavesItsRecordingSaysWhereAndHowAndEndsWithItsStatus) {
+    const Recorded recorded = recordScenario("fire_wall.sim");
+    ASSERT_FALSE(recorded.endState.empty());
+    const ReadBack back = readBack(recorded.bytes);
+    using Kind = ReplayRecord::Kind;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<ReplayRecord>&)> change;
+        std::set<int> statuses;
+        std::string said;
+    };
+    const auto nth = [](std::vector<ReplayRecord>& records, Kind kind, int n) {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].kind == kind && n-- == 0) return i;
+        return records.size();
+    };
+    const Case cases[] = {
+        {"the first frame's end left out",
+         [&](auto& r) { r.erase(r.begin() + static_cast<long>(nth(r, Kind::FrameEnd, 0))); },
+         {4},
+         "leaves the recording in frame 1: the program takes in a frame's input where the "
+         "recording holds a clock reading"},
+        {"a reading of the clock turned into a note count",
+         [&](auto& r) {
+             ReplayRecord& c = r[nth(r, Kind::Clock, 500)];
+             c.kind = Kind::Notes;
+         },
+         {4},
+         "the program reads the clock where the recording holds a count of queued notes"},
+        {"nothing but a frame's end",
+         [&](auto& r) { r = {ReplayRecord{}}; },
+         {4},
+         "leaves the recording in frame 0: the program reads the clock where the recording "
+         "holds the end of a frame's input"},
+        {"another final state",
+         [&](auto& r) {
+             std::string& line = r.back().stateLine;
+             line.replace(line.find(" score=30 "), 10, " score=40 ");
+         },
+         {1},
+         "ends in another state than its recording: score=30 (recorded 40)"},
+        {"cut off after frame 100",
+         [&](auto& r) { r.resize(nth(r, Kind::FrameEnd, 99) + 1); },
+         {3},
+         "the recording stops after frame 100 (it was cut off)"},
+        // The game goes another way: it ends elsewhere, or leaves the recording on the way.
+        {"the gun moved elsewhere before the shot",
+         [&](auto& r) {
+             int moves = 0;
+             for (auto& record : r)
+                 if (record.kind == Kind::Input &&
+                     record.input.kind == InputEvent::Kind::MouseMoved && ++moves > 1)
+                     record.input.value = 300;
+         },
+         {1, 4},
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<ReplayRecord> records = back.records;
+        c.change(records);
+        const std::string path =
+            writeTemporary(recorded.run.directory, writeReplay(back.header, records));
+        const Played played = replayFile(path);
+        EXPECT_TRUE(c.statuses.contains(played.status)) << c.what << ": " << played.errors;
+        EXPECT_NE(played.errors.find(c.said), std::string::npos) << c.what << ": " << played.errors;
+        EXPECT_EQ(std::count(played.errors.begin(), played.errors.end(), '\n'), 1) << c.what;
+        EXPECT_EQ(outputLines(played.out, "state ").size(), 1u) << c.what;
+    }
+}
+
+TEST(Replay, ACutOffReplayEndsAtItsLastWholeFrame) {
+    const Recorded recorded = recordScenario("level_complete.sim");
+    const ReadBack back = readBack(recorded.bytes);
+    std::vector<ReplayRecord> records = back.records;
+    long long frames = 0;
+    std::size_t i = 0;
+    for (; i < records.size() && frames < 321; ++i)
+        if (records[i].kind == ReplayRecord::Kind::FrameEnd) ++frames;
+    records.resize(i);
+    const Played played =
+        replayFile(writeTemporary(recorded.run.directory, writeReplay(back.header, records)));
+    EXPECT_EQ(played.status, 3) << played.errors;
+    EXPECT_EQ(stateValue(played.out, "frame"), "321");
+}
+
+TEST(Replay, ARecordingKilledInTheMiddleOfAGameHoldsEveryFrameUpToTheLast) {
+    const auto run = runScenarioLines({"# nothing but a long wait"});
+    const std::string path = run.directory + "/killed.vdr";
+    const int pid = startChild([&] {
+        sim::Options options;
+        options.recordPath = path;
+        options.maxFrames = 1LL << 40;
+        std::ostringstream out;
+        fs::current_path(run.directory);
+        // Frames as long as the simulator will go.
+        sim::run(options, {"wait 1000000000000"}, out);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (!fs::exists(path) || fs::file_size(path) < 50000))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const Played played = replayFile(path);
+    EXPECT_EQ(played.status, 3) << played.errors;
+    EXPECT_NE(played.errors.find("it was cut off"), std::string::npos) << played.errors;
+    EXPECT_GT(std::stoll(stateValue(played.out, "frame")), 1000) << played.out;
+}
+
+// The player's directory and a scratch TMPDIR, each of its own; the player's data
+// file in it holds a table the recording never saw.
+class ReplayDataFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(root() / "player");
+        fs::create_directories(root() / "tmp");
+        const char* tmp = std::getenv("TMPDIR");
+        keptTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
+    }
+    void TearDown() override {
+        if (keptTmp_)
+            ::setenv("TMPDIR", keptTmp_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        setDataFilePath(kDataFileName);
+    }
+    const fs::path& root() const { return scratch_.path(); }
+    static std::string table(const std::string& name) {
+        std::string lines;
+        for (int i = 0; i < 10; ++i) lines += std::to_string(900 - i) + " 2 " + name + "\r\n";
+        return lines + " 1 \r\nR\r\nT\r\nM\r\n";
+    }
+    static std::set<std::string> namesIn(const fs::path& directory) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    ScratchDirectory scratch_{"veldrox-replay-data"};
+    std::optional<std::string> keptTmp_;
+};
+
+TEST_F(ReplayDataFile, TheReplayStartsFromTheRecordedFileAndLeavesThePlayersAlone) {
+    struct Case {
+        const char* start;
+        std::function<void(const fs::path&)> make;  // the data file the recording starts with
+        std::string firstName;                      // its top name as the replay loads it
+    };
+    const Case cases[] = {
+        {"a played table",
+         [](const fs::path& f) { std::ofstream(f, std::ios::binary) << table("Recorded"); },
+         "Recorded"},
+        {"no file", [](const fs::path&) {}, ""},
+        {"a directory in its place", [](const fs::path& f) { fs::create_directory(f); }, ""},
+    };
+    for (const Case& c : cases) {
+        // The recording: a game played and left through the menu, which saves the file.
+        const fs::path recordingDirectory = root() / "recording";
+        fs::create_directories(recordingDirectory);
+        fs::current_path(recordingDirectory);
+        c.make(recordingDirectory / kDataFileName);
+        sim::Options options;
+        options.recordPath = "game.vdr";
+        std::ifstream script(std::string(VELDROX_SCENARIO_DIR) + "/menu_pause_quit.sim");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(script, line);) lines.push_back(line);
+        std::ostringstream out;
+        ASSERT_EQ(sim::run(options, lines, out), sim::Ok) << c.start << out.str();
+
+        // The player's own file, a day old.
+        const fs::path player = root() / "player";
+        const fs::path own = player / kDataFileName;
+        std::ofstream(own, std::ios::binary) << table("Player");
+        const timespec dayOld[2] = {{std::time(nullptr) - 86400, 0},
+                                    {std::time(nullptr) - 86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, own.c_str(), dayOld, 0), 0);
+        const auto before = fs::last_write_time(own);
+        const auto namesBefore = namesIn(player);
+        fs::current_path(player);
+        setDataFilePath(kDataFileName);
+        ::setenv("TMPDIR", (root() / "tmp").c_str(), 1);
+
+        const Played played = replayFile((recordingDirectory / "game.vdr").string());
+        EXPECT_EQ(played.status, 0) << c.start << ": " << played.errors;
+        if (!c.firstName.empty()) {
+            EXPECT_EQ(highScores[0].name, c.firstName) << c.start;
+        } else {
+            EXPECT_NE(highScores[0].name, "Player") << c.start;
+        }
+        EXPECT_EQ(readFileBytes(own.string()), table("Player")) << c.start;
+        EXPECT_EQ(fs::last_write_time(own), before) << c.start;
+        EXPECT_EQ(namesIn(player), namesBefore) << c.start;
+        EXPECT_TRUE(namesIn(root() / "tmp").empty()) << c.start << ": the scratch directory stays";
+        EXPECT_EQ(dataFilePath(), kDataFileName) << c.start;
+        fs::current_path(root());
+        fs::remove_all(recordingDirectory);
+    }
+}
+
+// A replay shown and heard: through an output host, here a headless one.
+class ReplayOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        recorded_ = recordScenario("fire_wall.sim");
+        ASSERT_FALSE(recorded_.endState.empty());
+        std::string error;
+        replay_ = Replay::open(recorded_.path, error);
+        ASSERT_TRUE(replay_) << error;
+    }
+    Recorded recorded_;
+    std::unique_ptr<Replay> replay_;
+    HeadlessHost output_{1000.0};
+};
+
+TEST_F(ReplayOutput, ThePicturesAndNotesGoOutAtTheRecordedSpeedAndThePlayersInputIsKeptOut) {
+    long long frames = 0;
+    output_.onFrame = [&] {
+        ++frames;
+        // The player plays along: none of it reaches the game.
+        hostMouseMoved(static_cast<int>(frames * 7 % 640), 100);
+        hostMouseButtons(frames % 20 < 2 ? 1 : 0);
+        if (frames % 50 == 0) hostTypeCharacter('q');
+        if (frames % 70 == 0) hostFocusLost();
+    };
+    ReplayHost::Options options;
+    options.output = &output_;
+    options.atRecordedSpeed = true;
+    const ReplayResult result = replay_->play(options);
+    EXPECT_EQ(result.outcome, ReplayOutcome::Matched) << result.message;
+    EXPECT_EQ(result.finalState, recorded_.endState);
+    const long long recordedFrames = std::stoll(stateValue(recorded_.endState, "frame"));
+    EXPECT_EQ(output_.presentCount(), recordedFrames);
+    EXPECT_GT(output_.notesLogged(), 5);
+    // The output waited for each recorded frame on its own clock.
+    EXPECT_NEAR(output_.elapsed(), recordedFrames / 60.0, 0.1);
+}
+
+TEST_F(ReplayOutput, EscOrClosingTheWindowStopsItAndAHeadlessReplayNeverWaits) {
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"Esc typed", [] { hostTypeCharacter(27); }},
+        {"Esc's key byte", [] { hostKeyboardByte(scan::Escape); }},
+        {"the window closed", [] { hostWindowClosed(); }},
+    };
+    for (const Case& c : cases) {
+        HeadlessHost output(1000.0);
+        long long frames = 0;
+        output.onFrame = [&] {
+            if (++frames == 120) c.stop();
+        };
+        ReplayHost::Options options;
+        options.output = &output;
+        const ReplayResult result = replay_->play(options);
+        EXPECT_EQ(result.outcome, ReplayOutcome::Stopped) << c.what;
+        EXPECT_EQ(result.message, "the replay was stopped in frame 120") << c.what;
+        EXPECT_EQ(stateValue(result.finalState, "frame"), "120") << c.what;
+        EXPECT_EQ(output.elapsed(), 0) << c.what;
+        EXPECT_EQ(exitStatus(result.outcome), 0);
+    }
+}
+
+TEST_F(ReplayOutput, ADeveloperCanHoldItAtAFrame) {
+    ::setenv("VELDROX_REPLAY_HOLD_AT", "77", 1);
+    const Played played = replayFile(recorded_.path);
+    ::unsetenv("VELDROX_REPLAY_HOLD_AT");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(stateValue(played.out, "frame"), "77");
+    EXPECT_NE(played.errors.find("the replay held at frame 77"), std::string::npos);
+}
+
+TEST(Replay, FilesThatAreNoReplayGiveOneLineAndStatusTwoWithoutWaiting) {
+    const auto run = runScenarioLines({});
+    const std::string dir = run.directory;
+    std::ofstream(dir + "/garbage.vdr", std::ios::binary) << "\x89VDX\r\n\x1a\n\x01\x05"
+                                                             "1.1.0junk";
+    std::ofstream(dir + "/empty.vdr", std::ios::binary);
+    ASSERT_EQ(::mkfifo((dir + "/fifo.vdr").c_str(), 0600), 0);
+    fs::create_directory(dir + "/directory.vdr");
+    struct Case {
+        const char* name;
+        const char* said;
+    };
+    const Case cases[] = {{"garbage.vdr", "cut off inside its header"},
+                          {"empty.vdr", "the replay is empty"},
+                          {"missing.vdr", "cannot read"},
+                          {"fifo.vdr", "is not a file"},
+                          {"directory.vdr", "is not a file"}};
+    for (const Case& c : cases) {
+        const ChildEnd end = runInChild(
+            [&] {
+                const Played played = replayFile(dir + "/" + c.name);
+                std::fputs(played.errors.c_str(), stderr);
+                return played.out.empty() ? played.status : 100;
+            },
+            10);
+        ASSERT_TRUE(end.ended) << c.name << " hangs";
+        EXPECT_EQ(end.exitStatus, kBadReplayStatus) << c.name;
+        EXPECT_NE(end.errors.find(c.said), std::string::npos) << c.name << ": " << end.errors;
+        EXPECT_EQ(std::count(end.errors.begin(), end.errors.end(), '\n'), 1) << end.errors;
+    }
+}
+
+TEST(Replay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGamePlaysOn) {
+    sim::Options options;
+    options.recordPath = "/dev/full";
+    ::testing::internal::CaptureStderr();
+    const auto recorded = runScenarioFile("fire_wall.sim", options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(recorded.status, sim::Ok) << recorded.output;
+    EXPECT_EQ(recorded.output, runScenarioFile("fire_wall.sim").output);
+    EXPECT_EQ(said,
+              "veldrox: the replay /dev/full cannot be written (No space left on device); the "
+              "game goes on unrecorded.\n");
+    const auto refused = runScenarioLines({"wait 1"}, [] {
+        sim::Options o;
+        o.recordPath = "/no/such/directory/game.vdr";
+        return o;
+    }());
+    EXPECT_EQ(refused.status, sim::ScriptError);
+    EXPECT_NE(refused.output.find("cannot write /no/such/directory/game.vdr"), std::string::npos);
+}
+
+TEST(Replay, TheSimulatorCannotRecordASeedOfItsOwn) {
+    sim::Options options = seeded(3);
+    options.recordPath = "game.vdr";
+    const auto run = runScenarioLines({"wait 1"}, options);
+    EXPECT_EQ(run.status, sim::ScriptError);
+    EXPECT_NE(run.output.find("--seed"), std::string::npos);
+    EXPECT_FALSE(fs::exists(run.directory + "/game.vdr"));
+}
+
+}  // namespace
+}  // namespace veldrox

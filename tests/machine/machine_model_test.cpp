@@ -1,0 +1,298 @@
+// The drawing, text, palette, key and clock services of the machine model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "machine/clock.h"
+#include "machine/input_events.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "machine/palette.h"
+#include "machine/screen.h"
+#include "machine/text.h"
+#include "support/fresh_program.h"
+
+namespace veldrox {
+namespace {
+
+class MachineModel : public FreshProgram {
+  protected:
+    int countAttr(int attr) {
+        int n = 0;
+        for (const auto a : drawingPage()) n += a == attr;
+        return n;
+    }
+};
+
+TEST_F(MachineModel, FillBoxInEitherCornerOrderFillsTheSameRectangle) {
+    selectPages(1, 0);
+    fillBox(30, 20, 10, 5, 4);
+    EXPECT_EQ(countAttr(4), 21 * 16);
+    EXPECT_EQ(pixelAt(10, 5), 4);
+    EXPECT_EQ(pixelAt(30, 20), 4);
+    EXPECT_EQ(pixelAt(31, 20), 0);
+    clearPage();
+    fillBox(10, 5, 30, 20, 4);
+    EXPECT_EQ(countAttr(4), 21 * 16);
+}
+
+TEST_F(MachineModel, BoxOutlineInEitherCornerOrderDrawsOnlyTheEdges) {
+    for (const bool reversed : {false, true}) {
+        clearPage();
+        if (reversed) {
+            drawBox(20, 15, 10, 5, 3);
+        } else {
+            drawBox(10, 5, 20, 15, 3);
+        }
+        EXPECT_EQ(countAttr(3), 2 * 11 + 2 * 9);
+        EXPECT_EQ(pixelAt(10, 5), 3);
+        EXPECT_EQ(pixelAt(20, 15), 3);
+        EXPECT_EQ(pixelAt(10, 10), 3);
+        EXPECT_EQ(pixelAt(15, 10), 0);
+        EXPECT_EQ(pixelAt(21, 15), 0);
+    }
+    clearPage();
+    drawBox(7, 7, 7, 7, 2);
+    EXPECT_EQ(countAttr(2), 1);
+}
+
+TEST_F(MachineModel, ClearPageClearsOnlyTheDrawingPageAndHomesTheCursor) {
+    selectPages(0, 0);
+    fillBox(0, 0, 9, 9, 5);
+    selectPages(1, 0);
+    fillBox(0, 0, 9, 9, 6);
+    locate(7, 30);
+    clearPage();
+    EXPECT_EQ(countAttr(6), 0);
+    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(page(0)[0], 5);
+}
+
+TEST_F(MachineModel, DrawingOffTheScreenIsClippedAndReadsZero) {
+    fillBox(-50, -50, 700, 400, 3);
+    EXPECT_EQ(countAttr(3), kPagePixels);
+    EXPECT_EQ(pixelAt(-1, 0), 0);
+    EXPECT_EQ(pixelAt(640, 0), 0);
+    drawCircle(639, 349, 100, 5);
+    drawLine(-100, -100, 1000, 1000, 6);
+}
+
+TEST_F(MachineModel, HugeAndMissingNumbersDrawQuicklyAndStayInBounds) {
+    drawLine(-1e12, 5, 1e12, 5, 6);
+    EXPECT_EQ(countAttr(6), kScreenWidth);
+    drawBox(10, -2000000000, 20, 2000000000, 7);
+    EXPECT_EQ(countAttr(7), 2 * kScreenHeight);
+    drawCircle(320, 175, 1e12, 8);
+    drawCircle(1e12, -1e12, 50, 8);
+    drawLine(std::nan(""), 0, 0, 0, 8);
+    EXPECT_EQ(countAttr(8), 1);  // the NaN end is taken as 0
+    drawCircle(100, 100, std::nan(""), 9);
+    EXPECT_EQ(pixelAt(100, 100), 9);
+    Image image;
+    image.width = 1000;
+    image.height = 1000;
+    image.pixels.fill(0xFF);
+    putImage(0, 100, image, PutMode::Pset);
+    EXPECT_EQ(pixelAt(0, 100), 15);
+    EXPECT_EQ(pixelAt(0, 100 + kMaxImagePixels / 1000), 0);
+}
+
+TEST_F(MachineModel, LineRoundsItsEndsAndIncludesBoth) {
+    drawLine(2.4, 3.6, 9.5, 3.6, 7);
+    EXPECT_EQ(pixelAt(2, 4), 7);
+    EXPECT_EQ(pixelAt(10, 4), 7);  // 9.5 rounds to even
+    EXPECT_EQ(countAttr(7), 9);
+}
+
+TEST_F(MachineModel, CircleIsSquashedByTheScreensAspect) {
+    drawCircle(100, 100, 20, 9);
+    EXPECT_EQ(pixelAt(120, 100), 9);
+    EXPECT_EQ(pixelAt(80, 100), 9);
+    EXPECT_EQ(pixelAt(100, 115), 9);  // 20 * 0.7292 = 14.6
+    EXPECT_EQ(pixelAt(100, 85), 9);
+    EXPECT_EQ(pixelAt(100, 120), 0);
+}
+
+TEST_F(MachineModel, ImagesCombineInEveryMode) {
+    struct Case {
+        PutMode mode;
+        int page, image, result;
+    };
+    const Case cases[] = {{PutMode::Pset, 5, 9, 9},
+                          {PutMode::Preset, 5, 9, 6},
+                          {PutMode::And, 12, 10, 8},
+                          {PutMode::Or, 12, 3, 15},
+                          {PutMode::Xor, 12, 10, 6}};
+    for (const auto& c : cases) {
+        clearPage();
+        fillBox(0, 0, 3, 2, c.image);
+        Image image;
+        captureImage(3, 2, 0, 0, image);
+        ASSERT_EQ(image.width, 4);
+        ASSERT_EQ(image.height, 3);
+        fillBox(100, 100, 110, 110, c.page);
+        putImage(100, 100, image, c.mode);
+        EXPECT_EQ(pixelAt(103, 102), c.result);
+        EXPECT_EQ(pixelAt(104, 102), c.page);
+    }
+}
+
+TEST_F(MachineModel, ShowDrawingPageCopiesPageOneAndLetsAFramePass) {
+    selectPages(1, 0);
+    setPixel(5, 5, 12);
+    EXPECT_EQ(page(0)[5 * 640 + 5], 0);
+    const auto frames = frameCount();
+    showDrawingPage();
+    EXPECT_EQ(page(0)[5 * 640 + 5], 12);
+    EXPECT_EQ(frameCount(), frames + 1);
+    EXPECT_NEAR(host.elapsed(), kFrameSeconds, 1e-9);
+}
+
+TEST_F(MachineModel, AFinishedPageIsShownAtOnceAndInputIsTakenInAtTheFramesSlot) {
+    struct Case {
+        double finishedAt;  // when the page is finished, in the first frame
+        double slot;        // when the frame's wait ends
+    };
+    // A page finished late (after its slot) is shown and read at once; the frames
+    // count on from then.
+    const Case cases[] = {
+        {0, kFrameSeconds}, {0.005, kFrameSeconds}, {0.016, kFrameSeconds}, {0.04, 0.04}};
+    for (const auto& c : cases) {
+        host = HeadlessHost{43200.0};
+        resetProgram(host);
+        selectPages(1, 0);
+        host.sleepUntil(c.finishedAt);
+        setPixel(5, 5, 12);
+        double inputAt = -1;
+        int pixelShownAtInput = -1;
+        host.onFrame = [&] {
+            inputAt = host.elapsed();
+            pixelShownAtInput = (*host.presentedPage())[5 * 640 + 5];
+        };
+        showDrawingPage();
+        EXPECT_NEAR(host.presentedAt(), c.finishedAt, 1e-9) << c.finishedAt;
+        EXPECT_NEAR(inputAt, c.slot, 1e-9) << c.finishedAt;
+        EXPECT_EQ(pixelShownAtInput, 12) << c.finishedAt;
+        EXPECT_NEAR(host.elapsed(), c.slot, 1e-9) << c.finishedAt;
+        // The next frame keeps the rhythm: its slot is one frame after this one.
+        host.onFrame = [&] { inputAt = host.elapsed(); };
+        showDrawingPage();
+        EXPECT_NEAR(host.presentedAt(), c.slot, 1e-9) << c.finishedAt;
+        EXPECT_NEAR(inputAt, c.slot + kFrameSeconds, 1e-9) << c.finishedAt;
+    }
+}
+
+TEST_F(MachineModel, NumbersPrintWithTheirBlanks) {
+    struct Case {
+        double value;
+        const char* text;
+        const char* string;
+    };
+    const Case cases[] = {{100, " 100 ", " 100"},
+                          {-5, "-5 ", "-5"},
+                          {0, " 0 ", " 0"},
+                          {1175.5, " 1175.5 ", " 1175.5"},
+                          {1000000, " 1000000 ", " 1000000"},
+                          {0.5, " .5 ", " .5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(numberText(c.value), c.text);
+        EXPECT_EQ(numberString(c.value), c.string);
+    }
+}
+
+TEST_F(MachineModel, PrintedTextReadsBackAndMovesTheCursor) {
+    locate(3, 10);
+    setTextColour(7);
+    printText("A\xb3\xc4");
+    EXPECT_EQ(cursorColumn(), 13);
+    printNumber(-5, true);
+    EXPECT_EQ(cursorRow(), 4);
+    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(charAt(3, 10), 'A');
+    EXPECT_EQ(charAt(3, 11), 0xb3);
+    EXPECT_EQ(charAt(3, 12), 0xc4);
+    EXPECT_EQ(charAt(3, 13), '-');
+    EXPECT_EQ(charAt(3, 14), '5');
+    EXPECT_EQ(charAt(3, 15), ' ');
+    setPixel(0, 0, 3);
+    EXPECT_EQ(glyphAt(1, 1), -1);
+    EXPECT_EQ(charAt(1, 1), ' ');
+}
+
+TEST_F(MachineModel, PaletteStartsWithTheStandardMappingAndColours) {
+    EXPECT_EQ(attributeRegister(6), 20);
+    EXPECT_EQ(attributeRegister(15), 63);
+    EXPECT_EQ(dacColour(20), (DacColour{42, 21, 0}));  // brown
+    EXPECT_EQ(dacColour(57), (DacColour{21, 21, 63}));
+    EXPECT_EQ(attributeColours()[15], (Rgb{255, 255, 255}));
+    setDacColour(63, 63, 0, 0);
+    EXPECT_EQ(attributeColours()[15], (Rgb{255, 0, 0}));
+    mapAttribute(15, 1);
+    EXPECT_EQ(attributeColours()[15], (Rgb{0, 0, 170}));
+}
+
+TEST_F(MachineModel, KeysComeOutInOrderAndTheBufferHoldsSixteen) {
+    hostTypeCharacter('a');
+    hostTypeExtended(scan::F2);
+    EXPECT_EQ(readKey(), "a");
+    EXPECT_EQ(readKey(), kKeyF2);
+    EXPECT_EQ(readKey(), "");
+    for (int i = 0; i < 20; ++i) hostTypeCharacter(static_cast<std::uint8_t>('A' + i));
+    int read = 0;
+    while (!readKey().empty()) ++read;
+    EXPECT_EQ(read, kKeyBufferSize);
+}
+
+TEST_F(MachineModel, ClockAdvancesInTicksAndFallsBackAtMidnight) {
+    HeadlessHost lateHost(86399.9);
+    resetProgram(lateHost);
+    const float before = seconds();
+    EXPECT_GT(before, 86399.0f);
+    lateHost.sleepUntil(0.2);
+    EXPECT_LT(seconds(), 1.0f);
+}
+
+TEST_F(MachineModel, TheClockAndItsTickCounterStepOncePerTick) {
+    const double tick = 1 / kTicksPerSecond;
+    // 43200 s are 786240 ticks, whose low byte is 64.
+    EXPECT_EQ(seconds(), 43200.0f);
+    EXPECT_EQ(tickCounterLow(), 64);
+    host.sleepUntil(0.9 * tick);
+    EXPECT_EQ(seconds(), 43200.0f);
+    EXPECT_EQ(tickCounterLow(), 64);
+    host.sleepUntil(1.1 * tick);
+    EXPECT_EQ(seconds(), static_cast<float>(786241 / kTicksPerSecond));
+    EXPECT_EQ(tickCounterLow(), 65);
+    host.sleepUntil(192.1 * tick);
+    EXPECT_EQ(tickCounterLow(), 0);
+}
+
+TEST_F(MachineModel, RandomNumbersRepeatForTheSameSeedAndStayBelowOne) {
+    randomize(1234);
+    float first[5];
+    for (float& f : first) f = randomUnit();
+    randomize(1234);
+    for (const float f : first) EXPECT_EQ(randomUnit(), f);
+    for (int i = 0; i < 10000; ++i) {
+        const float f = randomUnit();
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LT(f, 1.0f);
+    }
+}
+
+TEST_F(MachineModel, APollingLoopGetsFramesAndNeverHangs) {
+    const float start = seconds();
+    while (seconds() < start + 1.0f) {
+    }
+    EXPECT_GE(frameCount(), 55);
+    EXPECT_LE(frameCount(), 70);
+}
+
+TEST_F(MachineModel, ClosingTheWindowUnwindsTheNextFrame) {
+    host.onFrame = [] { hostWindowClosed(); };
+    EXPECT_THROW(showDrawingPage(), WindowClosed);
+}
+
+}  // namespace
+}  // namespace veldrox
