@@ -169,10 +169,10 @@ bool overlapsMagnetField(int g) {
 // whose left (top) edge lies on or before the middle goes left (up).
 void pushByMagnet(int g, BallTurn& turn) {
     turn.magnetAxis = MagnetMode::Idle;
-    if (!magnetFieldExists() || !isPushing(magnets.magnetState) || !overlapsMagnetField(g)) return;
+    if (!magnetFieldExists() || !isPushing(magnets.mode) || !overlapsMagnetField(g)) return;
     const auto& [x1, y1, x2, y2] = magnets.magnetField;
-    turn.magnetAxis = magnets.magnetState;
-    if (magnets.magnetState == MagnetMode::PushingSideways) {
+    turn.magnetAxis = magnets.mode;
+    if (magnets.mode == MagnetMode::PushingSideways) {
         balls.dx[g] =
             static_cast<i16>(balls.dx[g] + (2 * balls.x[g] > x1 + x2 ? kMagnetPush : -kMagnetPush));
     } else {
@@ -183,7 +183,7 @@ void pushByMagnet(int g, BallTurn& turn) {
 
 // In the frame the magnet ends, new speeds undo the extra speed of its push.
 void redrawSpeedsAfterMagnet(int g) {
-    if (isPushing(ballEngine.previousMagnetState) && !isPushing(magnets.magnetState)) {
+    if (isPushing(ballEngine.previousMagnetState) && !isPushing(magnets.mode)) {
         drawSpeedX(g);
         drawSpeedY(g);
     }
@@ -269,7 +269,7 @@ void takeTurn(int g) {
 
 void countMagnetDown() {
     const float now = seconds();
-    if (isPushing(magnets.magnetState) && hasPassed(now, magnets.magnetTickTime, 1)) {
+    if (isPushing(magnets.mode) && hasPassed(now, magnets.magnetTickTime, 1)) {
         magnets.magnetTickTime = now;
         magnets.magnetSecondsLeft = static_cast<i16>(magnets.magnetSecondsLeft - 1);
     }
@@ -280,22 +280,22 @@ bool laserJustCompleted() {
 }
 
 void endMagnetWhenDone() {
-    if (isPushing(magnets.magnetState) &&
+    if (isPushing(magnets.mode) &&
         (magnets.magnetSecondsLeft <= 0 || laserJustCompleted())) {
         drawMagnets(true);
         captureUnderGun();
-        magnets.magnetState = MagnetMode::Idle;
+        magnets.mode = MagnetMode::Idle;
     }
 }
 
 // The images sit at the field's two sides, halfway along them.
 void placeMagnetImages() {
     const auto& [x1, y1, x2, y2] = magnets.magnetField;
-    if (magnets.magnetState == MagnetMode::PushingSideways) {
+    if (magnets.mode == MagnetMode::PushingSideways) {
         const i16 y = static_cast<i16>(roundHalfEven((y1 + y2) / 2.0 - 5));
         ballEngine.magnetImageX = {static_cast<i16>(x1 + 1), static_cast<i16>(x2 - 10)};
         ballEngine.magnetImageY = {y, y};
-    } else if (magnets.magnetState == MagnetMode::PushingUpDown) {
+    } else if (magnets.mode == MagnetMode::PushingUpDown) {
         const i16 x = static_cast<i16>(roundHalfEven((x1 + x2) / 2.0 - 5));
         ballEngine.magnetImageX = {x, x};
         ballEngine.magnetImageY = {static_cast<i16>(y1 + 1), static_cast<i16>(y2 - 11)};
@@ -319,7 +319,7 @@ void exchangeSpeeds(int i, int j) {
 }
 
 void drawMagnets(bool erase) {
-    if (!isPushing(magnets.magnetState)) return;
+    if (!isPushing(magnets.mode)) return;
     const auto& xs = ballEngine.magnetImageX;
     const auto& ys = ballEngine.magnetImageY;
     const bool vertical = xs[0] == xs[1];
@@ -345,16 +345,16 @@ void stepBalls(Redraw showMultiplier) {
     countMagnetDown();
     endMagnetWhenDone();
     // While a magnet is armed its field shows as an outline.
-    if (magnets.magnetState == MagnetMode::Armed) drawMagnetOutline(8);
+    if (magnets.mode == MagnetMode::Armed) drawMagnetOutline(8);
     placeMagnetImages();
-    if (isPushing(magnets.magnetState)) drawMagnets(false);
+    if (isPushing(magnets.mode)) drawMagnets(false);
     explodeNukes(showMultiplier);  // also while the balls are paused
     findQueen();
     // Halves split off during the loop get their first turn in the next frame.
     const int inPlay = game.ballCount;
     for (int g = 0; g < inPlay; ++g) takeTurn(g);
     rewardIsolatedQueen();  // also while the balls are paused
-    ballEngine.previousMagnetState = magnets.magnetState;
+    ballEngine.previousMagnetState = magnets.mode;
 }
 
 }  // namespace veldrox

@@ -10,8 +10,8 @@ namespace veldrox {
 void newLevelReset() {
     laser.laserOn = false;
     motion.fastMotion = motion.slowMotion = motion.ballsPaused = false;
-    magnets.magnetState = MagnetMode::Idle;
-    multiplier.multiplierState = MultiplierPlace::NotShownYet;
+    magnets.mode = MagnetMode::Idle;
+    multiplier.place = MultiplierPlace::NotShownYet;
     field.filledArea = 0;
     laser.laserHit = false;
     game.levelStartBonus = (game.level - 1) * 100 + 3000;

@@ -56,7 +56,7 @@ void endMotionEffects() {
 
 void cycleMultiplier() {
     multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue % 4 + 1);
-    multiplier.multiplierState = MultiplierPlace::Collected;
+    multiplier.place = MultiplierPlace::Collected;
     updateStatusBar(StatusMode::Multiplier);
 }
 

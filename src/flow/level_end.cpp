@@ -70,7 +70,7 @@ i16 overAchieverPointsFor(int filledPercent) {
 }
 
 double applyMultiplier(double subtotal) {
-    if (multiplier.multiplierState != MultiplierPlace::Collected) return subtotal;
+    if (multiplier.place != MultiplierPlace::Collected) return subtotal;
     if (multiplier.multiplierValue == 1) return subtotal / 2;
     double total = 0;
     for (int i = 0; i < multiplier.multiplierValue; ++i) total += subtotal;
@@ -104,7 +104,7 @@ void levelEndTally() {
     game.mirrorSeconds = 0;
     updateStatusBar(StatusMode::Quiet);
     clearPlayfield();
-    const bool withMultiplier = multiplier.multiplierState == MultiplierPlace::Collected;
+    const bool withMultiplier = multiplier.place == MultiplierPlace::Collected;
     printTallyLabels(withMultiplier);
     showDrawingPage();
     printTallyNumber(9, game.bonus);

@@ -30,7 +30,7 @@ void limitTo(i16& value, int low, int high) {
 // An armed magnet with a valid field takes the click instead of the gun; without a
 // valid field it stays armed and the click is the gun's.
 bool magnetTakesClick() {
-    return magnets.magnetState == MagnetMode::Armed && magnets.magnetField[0] != kOffScreen;
+    return magnets.mode == MagnetMode::Armed && magnets.magnetField[0] != kOffScreen;
 }
 
 // The gun's body lengthened by one pixel at both ends: a shot needs that pixel free.

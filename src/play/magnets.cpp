@@ -34,15 +34,15 @@ int jitterStep() {
 }
 
 void toggleTurbo() {
-    if (magnets.magnetState == MagnetMode::Armed) magnets.magnetState = MagnetMode::Idle;
+    if (magnets.mode == MagnetMode::Armed) magnets.mode = MagnetMode::Idle;
     magnets.turboArmed = magnets.turboArmed ? 0 : 1;
     if (magnets.turboArmed) playEffect(Effect::TurboArmed, false);
 }
 
 void toggleMagnet() {
     magnets.turboArmed = false;
-    magnets.magnetState =
-        magnets.magnetState == MagnetMode::Armed ? MagnetMode::Idle : MagnetMode::Armed;
+    magnets.mode =
+        magnets.mode == MagnetMode::Armed ? MagnetMode::Idle : MagnetMode::Armed;
     magnets.magnetField[0] = kOffScreen;
 }
 
@@ -100,9 +100,9 @@ void handleItemKeys() {
     if (turboKey && game.turboCount > 0 && !laserOut()) toggleTurbo();
     // An active magnet ignores its key until it ends.
     const bool magnetIdleOrArmed =
-        magnets.magnetState == MagnetMode::Idle || magnets.magnetState == MagnetMode::Armed;
+        magnets.mode == MagnetMode::Idle || magnets.mode == MagnetMode::Armed;
     if (magnetKey && game.magnetCount > 0 && !laserOut() && magnetIdleOrArmed) toggleMagnet();
-    if (magnets.magnetState == MagnetMode::Armed) findMagnetField();
+    if (magnets.mode == MagnetMode::Armed) findMagnetField();
 }
 
 void findMagnetField() {
@@ -118,22 +118,22 @@ int blinkColour() {
     const float now = seconds();
     if (now >= magnets.blinkTime + 0.1f) {
         if (magnets.turboArmed && !laser.laserOn) colour = 10;
-        if (magnets.magnetState == MagnetMode::Armed) colour = 12;
+        if (magnets.mode == MagnetMode::Armed) colour = 12;
     }
     if (hasPassed(now, magnets.blinkTime, 0.3f)) magnets.blinkTime = now;
     return colour;
 }
 
 void eraseMagnetOutline() {
-    if (magnets.magnetState == MagnetMode::Armed || magnets.magnetStateShown == MagnetMode::Armed)
+    if (magnets.mode == MagnetMode::Armed || magnets.modeShown == MagnetMode::Armed)
         drawMagnetOutline(0);
-    magnets.magnetStateShown = magnets.magnetState;
+    magnets.modeShown = magnets.mode;
 }
 
 void activateMagnet() {
     playEffect(Effect::MagnetStarted, false);
     laser.clickArmed = false;
-    magnets.magnetState = game.gunOrientation == kHorizontal ? MagnetMode::PushingSideways
+    magnets.mode = game.gunOrientation == kHorizontal ? MagnetMode::PushingSideways
                                                              : MagnetMode::PushingUpDown;
     game.magnetCount = static_cast<i16>(game.magnetCount - 1);
     magnets.magnetSecondsLeft = kMagnetSeconds;

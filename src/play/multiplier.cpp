@@ -54,7 +54,7 @@ void appear() {
     multiplier.multiplierY = static_cast<i16>(y);
     multiplier.multiplierValue = kFirstValue;
     t.multiplierSeconds = static_cast<i16>(kLifeMin + randomBelow(kLifeSpread));
-    multiplier.multiplierState = MultiplierPlace::OnField;
+    multiplier.place = MultiplierPlace::OnField;
 }
 
 // Its first lifetime step comes in the frame it shows up, as the life clock is
@@ -66,7 +66,7 @@ void liveOnField() {
     if (t.multiplierSeconds < 0) {
         playEffect(Effect::MultiplierExpired, false);
         eraseMultiplier();
-        multiplier.multiplierState = MultiplierPlace::Expired;
+        multiplier.place = MultiplierPlace::Expired;
     }
 }
 
@@ -89,9 +89,9 @@ void multiplierStep() {
         t.multiplierClock += 1;
     // Once a level at most; not at all once the cheat key has marked it collected.
     if (t.multiplierClock == t.multiplierDelay &&
-        multiplier.multiplierState == MultiplierPlace::NotShownYet)
+        multiplier.place == MultiplierPlace::NotShownYet)
         appear();
-    if (multiplier.multiplierState == MultiplierPlace::OnField) liveOnField();
+    if (multiplier.place == MultiplierPlace::OnField) liveOnField();
 }
 
 // 2, 3, 4, one half, 2, ...; a Pause does not stop it.
@@ -112,12 +112,12 @@ void collectMultiplier(Redraw showOnStatusBar) {
                                                    : Effect::MultiplierCollected,
                false);
     eraseMultiplier();
-    multiplier.multiplierState = MultiplierPlace::Collected;
+    multiplier.place = MultiplierPlace::Collected;
     if (showOnStatusBar) showOnStatusBar();
 }
 
 bool collectMultiplierUnder(int x1, int y1, int x2, int y2, Redraw showOnStatusBar) {
-    if (multiplier.multiplierState != MultiplierPlace::OnField) return false;
+    if (multiplier.place != MultiplierPlace::OnField) return false;
     const int x = multiplier.multiplierX, y = multiplier.multiplierY;
     if (!overlaps({x, y, x + kMultiplierWidth - 1, y + kMultiplierHeight - 1}, {x1, y1, x2, y2}))
         return false;

@@ -310,7 +310,7 @@ void updateStatusBar(StatusMode mode) {
     refillUnlimitedStock();
     showStock(full, rows.stock);
     showSound(full, rows.sound);
-    if (multiplier.multiplierState == MultiplierPlace::Collected &&
+    if (multiplier.place == MultiplierPlace::Collected &&
         (full || mode == StatusMode::Multiplier)) {
         showMultiplier(kMultiplierRow, kLeftColumn);
         setTextColour(kStatusAttr);

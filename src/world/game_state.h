@@ -87,12 +87,12 @@ struct MotionState {
 // Turbo boosters and magnets in use.
 struct MagnetState {
     bool turboArmed = false;
-    MagnetMode magnetState = MagnetMode::Idle;
+    MagnetMode mode = MagnetMode::Idle;
     std::array<i16, 4> magnetField = {-10000, -10000, -10000, -10000};
     i16 magnetSecondsLeft = 0;
     float magnetTickTime = 0;
     float blinkTime = 0;
-    MagnetMode magnetStateShown = MagnetMode::Idle;
+    MagnetMode modeShown = MagnetMode::Idle;
     friend bool operator==(const MagnetState&, const MagnetState&) = default;
 };
 
@@ -102,7 +102,7 @@ struct MultiplierState {
     i16 multiplierY = -10000;
     i16 multiplierValue = 2;
     i16 multiplierShown = 2;
-    MultiplierPlace multiplierState = MultiplierPlace::NotShownYet;
+    MultiplierPlace place = MultiplierPlace::NotShownYet;
     friend bool operator==(const MultiplierState&, const MultiplierState&) = default;
 };
 

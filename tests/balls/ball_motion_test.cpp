@@ -187,7 +187,7 @@ TEST_F(BallMotion, FastBallsSlowByOneSlowBallsSpeedUpByOne) {
     for (const Case& c : cases) {
         SetUp();
         if (c.magnet) {
-            magnets.magnetState = MagnetMode::PushingSideways;
+            magnets.mode = MagnetMode::PushingSideways;
             magnets.magnetField = {1, 1, 517, 348};
             magnets.magnetSecondsLeft = 7;
             magnets.magnetTickTime = seconds();
@@ -200,7 +200,7 @@ TEST_F(BallMotion, FastBallsSlowByOneSlowBallsSpeedUpByOne) {
 }
 
 void startMagnet(int state, i16 x1, i16 y1, i16 x2, i16 y2) {
-    magnets.magnetState = MagnetMode{static_cast<i16>(state)};
+    magnets.mode = MagnetMode{static_cast<i16>(state)};
     magnets.magnetField = {x1, y1, x2, y2};
     magnets.magnetSecondsLeft = 7;
     magnets.magnetTickTime = seconds();
@@ -219,7 +219,7 @@ TEST_F(BallMotion, TheMagnetPressesABallToAWallUntilItEnds) {
 
     magnets.magnetSecondsLeft = 0;
     stepBalls();
-    EXPECT_EQ(magnets.magnetState, MagnetMode::Idle);
+    EXPECT_EQ(magnets.mode, MagnetMode::Idle);
     EXPECT_EQ(balls.dx[0], 1);  // the redraw keeps 0, the minimum rule makes it +1
     EXPECT_EQ(balls.dy[0], 1);
     stepBalls();
@@ -270,7 +270,7 @@ TEST_F(BallMotion, TheMagnetCountsDownOncePerSecondAndEnds) {
         laser.lowArmDone = laser.highArmDone = c.laserDone;
         stepBalls();
         EXPECT_EQ(magnets.magnetSecondsLeft, c.expectLeft) << c.secondsLeft << " " << c.sinceTick;
-        EXPECT_EQ(magnets.magnetState, MagnetMode{static_cast<i16>(c.expectState)})
+        EXPECT_EQ(magnets.mode, MagnetMode{static_cast<i16>(c.expectState)})
             << c.secondsLeft << " " << c.sinceTick;
     }
 }

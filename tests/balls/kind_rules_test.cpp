@@ -37,7 +37,7 @@ class SpecialKinds : public BallFixture {
     }
 
     static void startMagnet(int state, i16 x1, i16 y1, i16 x2, i16 y2) {
-        magnets.magnetState = MagnetMode{static_cast<i16>(state)};
+        magnets.mode = MagnetMode{static_cast<i16>(state)};
         magnets.magnetField = {x1, y1, x2, y2};
         magnets.magnetSecondsLeft = 7;
         magnets.magnetTickTime = seconds();

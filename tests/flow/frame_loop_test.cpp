@@ -294,7 +294,7 @@ TEST_F(FrameLoop, TheMultiplierCheatKeyCountsUpAndWrapsFromFourToOne) {
     });
     // It starts at 2.
     EXPECT_EQ(values, (std::vector<int>{3, 4, 1, 2}));
-    EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::Collected);
+    EXPECT_EQ(multiplier.place, MultiplierPlace::Collected);
 }
 
 TEST_F(FrameLoop, TheBonusFallsByTenEveryQuarterSecondThenTheScoreOutsideBonusLevels) {

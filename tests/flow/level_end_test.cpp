@@ -97,7 +97,7 @@ TEST_F(LevelEnd, ANumberOfNCharactersStartsAtColumnFortyFiveMinusN) {
 
 TEST_F(LevelEnd, AHalfMultiplierPrintsItsHalfAndPaysTheWholePart) {
     game.bonus = 2351;
-    multiplier.multiplierState = MultiplierPlace::Collected;
+    multiplier.place = MultiplierPlace::Collected;
     multiplier.multiplierValue = 1;
     runTally();
     EXPECT_DOUBLE_EQ(tally.totalBonus, 1175.5);
@@ -111,7 +111,7 @@ TEST_F(LevelEnd, AHalfMultiplierPrintsItsHalfAndPaysTheWholePart) {
 
 TEST_F(LevelEnd, ATripleMultiplierTriplesTheSubtotal) {
     game.bonus = 1000;
-    multiplier.multiplierState = MultiplierPlace::Collected;
+    multiplier.place = MultiplierPlace::Collected;
     multiplier.multiplierValue = 3;
     runTally();
     EXPECT_EQ(game.score, 3000);

@@ -106,7 +106,7 @@ TEST_F(MagnetsTest, TurboAndMagnetKeysUseTheStockAndArmOneAtATime) {
     struct Case {
         const char* name;
         std::string key;
-        i16 turboCount, magnetCount, laserOn, turboArmed, magnetState;
+        i16 turboCount, magnetCount, laserOn, turboArmed, mode;
         i16 armedAfter, stateAfter, fieldLeftAfter;
         int effect;
     };
@@ -134,11 +134,11 @@ TEST_F(MagnetsTest, TurboAndMagnetKeysUseTheStockAndArmOneAtATime) {
         game.magnetCount = c.magnetCount;
         laser.laserOn = c.laserOn;
         magnets.turboArmed = c.turboArmed;
-        magnets.magnetState = MagnetMode{c.magnetState};
+        magnets.mode = MagnetMode{c.mode};
         magnets.magnetField = {5, 5, 6, 6};
         pressKey(c.key);
         EXPECT_EQ(magnets.turboArmed, c.armedAfter);
-        EXPECT_EQ(magnets.magnetState, MagnetMode{c.stateAfter});
+        EXPECT_EQ(magnets.mode, MagnetMode{c.stateAfter});
         EXPECT_EQ(magnets.magnetField[0], c.fieldLeftAfter);
         EXPECT_EQ(pitchesHeard(), expected);
         // Arming uses nothing up; the shot or the activation does.
@@ -186,7 +186,7 @@ TEST_F(MagnetsTest, ArmedBoosterShakesTheGunByUpToOnePixelWhileNoLaserIsOut) {
 
 TEST_F(MagnetsTest, ChevronsAreDarkForATenthAndLitUntilTheCycleStartsAgain) {
     struct Armed {
-        i16 turboArmed, laserOn, magnetState;
+        i16 turboArmed, laserOn, mode;
         int lit;
     };
     const Armed armed[] = {
@@ -203,10 +203,10 @@ TEST_F(MagnetsTest, ChevronsAreDarkForATenthAndLitUntilTheCycleStartsAgain) {
     for (const Armed& a : armed) {
         for (const Moment& m : moments) {
             SCOPED_TRACE(testing::Message() << "armed " << a.turboArmed << a.laserOn
-                                            << a.magnetState << ", at " << m.sinceBlink);
+                                            << a.mode << ", at " << m.sinceBlink);
             magnets.turboArmed = a.turboArmed;
             laser.laserOn = a.laserOn;
-            magnets.magnetState = MagnetMode{a.magnetState};
+            magnets.mode = MagnetMode{a.mode};
             const float now = seconds();
             magnets.blinkTime = now - m.sinceBlink;
             EXPECT_EQ(blinkColour(), m.lit ? a.lit : 0);
@@ -257,19 +257,19 @@ TEST_F(MagnetsTest, OutlineIsErasedWhileArmedAndOnceAfter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << ", shown " << c.shown);
         drawMagnetOutline(8);
-        magnets.magnetState = MagnetMode{c.state};
-        magnets.magnetStateShown = MagnetMode{c.shown};
+        magnets.mode = MagnetMode{c.state};
+        magnets.modeShown = MagnetMode{c.shown};
         eraseMagnetOutline();
         EXPECT_EQ(pixelAt(1, 1), c.erased ? 0 : 8);
         EXPECT_EQ(pixelAt(259, 100), c.erased ? 0 : 8);
-        EXPECT_EQ(magnets.magnetStateShown, MagnetMode{c.state});
+        EXPECT_EQ(magnets.modeShown, MagnetMode{c.state});
     }
 }
 
 TEST_F(MagnetsTest, ClickWithAnArmedMagnetInACleanRoomStartsItInsteadOfALaser) {
     struct Case {
         const char* name;
-        i16 orientation, magnetState;
+        i16 orientation, mode;
         bool wallJutsIn, gunBlocked;
         bool activates;
         i16 stateAfter;
@@ -291,14 +291,14 @@ TEST_F(MagnetsTest, ClickWithAnArmedMagnetInACleanRoomStartsItInsteadOfALaser) {
         laser = LaserState{};
         laser.clickArmed = 1;
         game.magnetCount = 4;
-        magnets.magnetState = MagnetMode{c.magnetState};
+        magnets.mode = MagnetMode{c.mode};
         placeGun(c.gunBlocked ? 20 : 300, 175, c.orientation);
         if (c.gunBlocked) pointer.gunX = 19;  // the pixel beyond the gun's end is the border
         findMagnetField();
         const Field found = magnets.magnetField;
         pointer.mouseButtons = 1;
         fire();
-        EXPECT_EQ(magnets.magnetState, MagnetMode{c.stateAfter});
+        EXPECT_EQ(magnets.mode, MagnetMode{c.stateAfter});
         EXPECT_EQ(laser.laserOn, c.activates ? 0 : 1);
         EXPECT_EQ(laser.clickArmed, 0);
         EXPECT_EQ(game.magnetCount, c.activates ? 3 : 4);

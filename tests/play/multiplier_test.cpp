@@ -40,7 +40,7 @@ class MultiplierTest : public LevelUnderWay {
     void dueNow() {
         multiplierTimers.multiplierDelay = 5;
         multiplierTimers.multiplierClock = 5;
-        multiplier.multiplierState = MultiplierPlace::NotShownYet;
+        multiplier.place = MultiplierPlace::NotShownYet;
     }
 };
 
@@ -48,7 +48,7 @@ void putMultiplier(int x, int y, i16 value) {
     multiplier.multiplierX = static_cast<i16>(x);
     multiplier.multiplierY = static_cast<i16>(y);
     multiplier.multiplierValue = multiplier.multiplierShown = value;
-    multiplier.multiplierState = MultiplierPlace::OnField;
+    multiplier.place = MultiplierPlace::OnField;
 }
 
 bool clearOfWallsAndBorders(int x, int y) {
@@ -75,13 +75,13 @@ TEST_F(MultiplierTest, ShowsUpOnceAfterTheRolledDelayAndExpiresAfterSixOrSevenSe
         game.bonus = kStartBonus - 10;
         silence();
         int frames = 0;
-        while (multiplier.multiplierState == MultiplierPlace::NotShownYet && frames < 20) {
+        while (multiplier.place == MultiplierPlace::NotShownYet && frames < 20) {
             frame(20);  // a little over a second
             ++frames;
         }
         // The first second is counted in the frame of the roll.
         EXPECT_EQ(frames, delay - 1);
-        ASSERT_EQ(multiplier.multiplierState, MultiplierPlace::OnField);
+        ASSERT_EQ(multiplier.place, MultiplierPlace::OnField);
         EXPECT_EQ(effectsHeard(), std::vector<int>{kPlaced});
         const int x = multiplier.multiplierX, y = multiplier.multiplierY;
         EXPECT_GE(x, 2);
@@ -96,16 +96,16 @@ TEST_F(MultiplierTest, ShowsUpOnceAfterTheRolledDelayAndExpiresAfterSixOrSevenSe
         ASSERT_LE(secondsLeft, 6);
         ++lifetimes[secondsLeft - 5];
         int lived = 0;
-        while (multiplier.multiplierState == MultiplierPlace::OnField && lived < 20) {
+        while (multiplier.place == MultiplierPlace::OnField && lived < 20) {
             frame(20);
             ++lived;
         }
         EXPECT_EQ(lived, secondsLeft + 1);
-        EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::Expired);
+        EXPECT_EQ(multiplier.place, MultiplierPlace::Expired);
         EXPECT_EQ(effectsHeard(), std::vector<int>{kVanished});
         EXPECT_TRUE(rectangleIs(x, y, x + 10, y + 8, 0));
         for (int f = 0; f < 20; ++f) frame(20);
-        EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::Expired);
+        EXPECT_EQ(multiplier.place, MultiplierPlace::Expired);
         EXPECT_TRUE(effectsHeard().empty());
     }
     EXPECT_GT(lifetimes[0], 0);
@@ -138,13 +138,13 @@ TEST_F(MultiplierTest, PlacementAvoidsWallsOrGivesUpSilently) {
         dueNow();
         frame(1);
         if (c.holeRight < 0) {
-            EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::NotShownYet);
+            EXPECT_EQ(multiplier.place, MultiplierPlace::NotShownYet);
             EXPECT_TRUE(effectsHeard().empty());
             frame(20);
-            EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::NotShownYet);
+            EXPECT_EQ(multiplier.place, MultiplierPlace::NotShownYet);
             continue;
         }
-        ASSERT_EQ(multiplier.multiplierState, MultiplierPlace::OnField);
+        ASSERT_EQ(multiplier.place, MultiplierPlace::OnField);
         EXPECT_GE(multiplier.multiplierX, c.holeLeft);
         EXPECT_GE(multiplier.multiplierY, c.holeTop);
         EXPECT_LE(multiplier.multiplierX + 10, c.holeRight);
@@ -211,7 +211,7 @@ TEST_F(MultiplierTest, CollectionKeepsTheNumberLastShownAndShowsItOnTheStatusBar
         fillBox(300, 200, 310, 208, 5);
         collectMultiplier(showCollectedMultiplier);
         EXPECT_EQ(multiplier.multiplierValue, c.shown);
-        EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::Collected);
+        EXPECT_EQ(multiplier.place, MultiplierPlace::Collected);
         EXPECT_EQ(effectsHeard(), std::vector<int>{c.effect});
         EXPECT_TRUE(rectangleIs(300, 200, 310, 208, 0));
         EXPECT_EQ(charAt(17, 66), 'x');
@@ -240,9 +240,9 @@ TEST_F(MultiplierTest, WallTakesItWhenItCoversOnePixelOfItOnTheField) {
         setPlayfield(FieldMode::Play);
         silence();
         putMultiplier(300, 200, 3);
-        multiplier.multiplierState = MultiplierPlace{c.state};
+        multiplier.place = MultiplierPlace{c.state};
         addWall(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(multiplier.multiplierState,
+        EXPECT_EQ(multiplier.place,
                   c.taken ? MultiplierPlace::Collected : MultiplierPlace{c.state});
         EXPECT_EQ(effectsHeard(), c.taken ? std::vector<int>{kCollected} : std::vector<int>{});
     }
@@ -257,7 +257,7 @@ TEST_F(MultiplierTest, OneWallTakesItemsAndTheMultiplierTogether) {
     items.height[0] = 9;
     items.itemCount = 1;
     EXPECT_TRUE(collectUnderWall(305, 150, 325, 250));
-    EXPECT_EQ(multiplier.multiplierState, MultiplierPlace::Collected);
+    EXPECT_EQ(multiplier.place, MultiplierPlace::Collected);
     EXPECT_EQ(items.kind[0], NoItem);
     EXPECT_FALSE(collectUnderWall(305, 150, 325, 250));
 }
@@ -277,12 +277,12 @@ TEST_F(MultiplierTest, NeverShowsUpInABonusLevelWithItemsOffOrOnceMarkedCollecte
         multiplierTimers = MultiplierTimers{};
         game.bonusLevel = c.bonusLevel;
         game.itemsOn = c.itemsOn;
-        multiplier.multiplierState = MultiplierPlace{c.state};
+        multiplier.place = MultiplierPlace{c.state};
         game.bonus = kStartBonus;
         frame(1);
         game.bonus = kStartBonus - 10;
         for (int f = 0; f < 20; ++f) frame(20);
-        EXPECT_EQ(multiplier.multiplierState, MultiplierPlace{c.state});
+        EXPECT_EQ(multiplier.place, MultiplierPlace{c.state});
         EXPECT_TRUE(effectsHeard().empty());
     }
 }

@@ -460,8 +460,8 @@ LevelSnapshot firstLevelAfterNewGame() {
                 game.bonusLevel,
                 laser.laserOn,
                 laser.laserHit,
-                static_cast<int>(magnets.magnetState),
-                static_cast<int>(multiplier.multiplierState),
+                static_cast<int>(magnets.mode),
+                static_cast<int>(multiplier.place),
                 motion.fastMotion,
                 motion.slowMotion,
                 motion.ballsPaused};

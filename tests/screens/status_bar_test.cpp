@@ -392,7 +392,7 @@ TEST_F(StatusBar, CollectedMultiplierShowsInItsColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         clearPage();
-        multiplier.multiplierState = MultiplierPlace::Collected;
+        multiplier.place = MultiplierPlace::Collected;
         multiplier.multiplierValue = c.value;
         updateStatusBar(StatusMode::Update);
         EXPECT_EQ(textAt(17, 66, 2), "  ");
