@@ -280,8 +280,7 @@ bool laserJustCompleted() {
 }
 
 void endMagnetWhenDone() {
-    if (isPushing(magnets.mode) &&
-        (magnets.magnetSecondsLeft <= 0 || laserJustCompleted())) {
+    if (isPushing(magnets.mode) && (magnets.magnetSecondsLeft <= 0 || laserJustCompleted())) {
         drawMagnets(true);
         captureUnderGun();
         magnets.mode = MagnetMode::Idle;

@@ -41,8 +41,7 @@ void toggleTurbo() {
 
 void toggleMagnet() {
     magnets.turboArmed = false;
-    magnets.mode =
-        magnets.mode == MagnetMode::Armed ? MagnetMode::Idle : MagnetMode::Armed;
+    magnets.mode = magnets.mode == MagnetMode::Armed ? MagnetMode::Idle : MagnetMode::Armed;
     magnets.magnetField[0] = kOffScreen;
 }
 
@@ -134,7 +133,7 @@ void activateMagnet() {
     playEffect(Effect::MagnetStarted, false);
     laser.clickArmed = false;
     magnets.mode = game.gunOrientation == kHorizontal ? MagnetMode::PushingSideways
-                                                             : MagnetMode::PushingUpDown;
+                                                      : MagnetMode::PushingUpDown;
     game.magnetCount = static_cast<i16>(game.magnetCount - 1);
     magnets.magnetSecondsLeft = kMagnetSeconds;
 }

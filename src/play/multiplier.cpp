@@ -88,8 +88,7 @@ void multiplierStep() {
     if (t.multiplierClock < t.multiplierDelay && stepDue(t.multiplierClockTime, 1.0f))
         t.multiplierClock += 1;
     // Once a level at most; not at all once the cheat key has marked it collected.
-    if (t.multiplierClock == t.multiplierDelay &&
-        multiplier.place == MultiplierPlace::NotShownYet)
+    if (t.multiplierClock == t.multiplierDelay && multiplier.place == MultiplierPlace::NotShownYet)
         appear();
     if (multiplier.place == MultiplierPlace::OnField) liveOnField();
 }

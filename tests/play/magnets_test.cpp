@@ -202,8 +202,8 @@ TEST_F(MagnetsTest, ChevronsAreDarkForATenthAndLitUntilTheCycleStartsAgain) {
     };
     for (const Armed& a : armed) {
         for (const Moment& m : moments) {
-            SCOPED_TRACE(testing::Message() << "armed " << a.turboArmed << a.laserOn
-                                            << a.mode << ", at " << m.sinceBlink);
+            SCOPED_TRACE(testing::Message() << "armed " << a.turboArmed << a.laserOn << a.mode
+                                            << ", at " << m.sinceBlink);
             magnets.turboArmed = a.turboArmed;
             laser.laserOn = a.laserOn;
             magnets.mode = MagnetMode{a.mode};
