@@ -457,6 +457,37 @@ TEST_F(SpecialKinds, ALinkedDroneThatHitsABlockTurnsTheWholeSwarm) {
     EXPECT_EQ(balls.dx[0], 1);
 }
 
+TEST_F(SpecialKinds, ABallThatRunsIntoASwarmBallTurnsAndLeavesItsSpeedAlone) {
+    // The queen (slot 0) has taken her turn, one pixel toward the Normal ball, when
+    // the Normal ball (slot 1) meets her at its third sub-step.
+    struct Case {
+        const char* name;
+        int queenX, queenY, queenDx, queenDy;
+        int x, y, dx, dy;
+        int outX, outY, outDx, outDy;  // the Normal ball's; a speed of 0 rises by one
+    };
+    const Case cases[] = {
+        {"across", 300, 200, -1, 1, 284, 198, 3, 0, 286, 198, -3, 1},
+        {"down", 300, 200, 1, -1, 296, 188, 0, 3, 296, 190, 1, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        putBall(0, Swarm, c.queenX, c.queenY, c.queenDx, c.queenDy);
+        putBall(1, Normal, c.x, c.y, c.dx, c.dy);
+        stepBalls();
+        EXPECT_EQ(balls.x[1], c.outX);
+        EXPECT_EQ(balls.y[1], c.outY);
+        EXPECT_EQ(balls.dx[1], c.outDx);
+        EXPECT_EQ(balls.dy[1], c.outDy);
+        // She goes on her own way: no exchange, and not sent on in the Normal ball's.
+        EXPECT_EQ(balls.x[0], c.queenX + c.queenDx);
+        EXPECT_EQ(balls.y[0], c.queenY + c.queenDy);
+        EXPECT_EQ(balls.dx[0], c.queenDx);
+        EXPECT_EQ(balls.dy[0], c.queenDy);
+    }
+}
+
 TEST_F(SpecialKinds, IsolatingTheQueenGivesOneLifeALevel) {
     // The queen (or, without a Swarm ball, a Normal ball) is walled into 100-150 by
     // 100-150; a second ball, if any, lies outside the walls or inside with her.
