@@ -428,6 +428,42 @@ TEST_F(ItemsTest, NewWallTakesTheItemsItCovers) {
     EXPECT_LE(game.magnetCount, 5);
 }
 
+TEST_F(ItemsTest, AWallOverItsCornerTakesAnItemOfEveryKind) {
+    struct Case {
+        int kind;
+        int (*held)();  // what the item adds to
+        int leastGain, mostGain;
+    };
+    const Case cases[] = {
+        {TurboBoosterPack, [] { return int{game.turboCount}; }, 1, 5},
+        {MagnetPack, [] { return int{game.magnetCount}; }, 1, 5},
+        {KeyOfLife, [] { return static_cast<int>(game.lives); }, 1, 5},
+        {FastMotion, [] { return int{motion.fastMotion}; }, 1, 1},
+        {SlowMotion, [] { return int{motion.slowMotion}; }, 1, 1},
+        {PauseItem, [] { return int{motion.ballsPaused}; }, 1, 1},
+        {Mirror, [] { return int{game.mirrorSeconds}; }, 15, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        freshItems();
+        silence();
+        motion = MotionState{};
+        putItem(0, c.kind, 100, 100, 2, 2);
+        drawItem(0);
+        const int before = c.held();
+        // The wall's bottom right pixel is the item's top left one.
+        addWall(50, 50, 100, 100);
+        EXPECT_EQ(items.kind[0], NoItem);
+        EXPECT_EQ(items.x[0], kOffScreen);
+        EXPECT_GE(c.held() - before, c.leastGain);
+        EXPECT_LE(c.held() - before, c.mostGain);
+        EXPECT_EQ(effectsHeard(),
+                  c.kind == KeyOfLife ? std::vector<int>{} : std::vector<int>{kCollected});
+        clearBlockTable();
+        setPlayfield(FieldMode::Play);
+    }
+}
+
 TEST_F(ItemsTest, EffectsAddUpAndAreCappedAt99) {
     struct Case {
         int kind;
