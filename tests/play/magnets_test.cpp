@@ -87,6 +87,24 @@ TEST_F(MagnetsTest, FieldIsTheCleanRoomAroundTheGun) {
          {{200, 170, 210, 180}},
          kNoField},
         {"a wall above the gun, narrower than it", kHorizontal, {{290, 100, 310, 110}}, kNoField},
+        // The horizontal gun at (300, 175) covers 282-318 by 171-179: a wall level with
+        // its edge still covers it.
+        {"a wall beside the gun, its top level with the gun's top",
+         kHorizontal,
+         {{200, 171, 210, 250}},
+         {211, 1, 517, 348}},
+        {"a wall beside the gun, its bottom level with the gun's bottom",
+         kHorizontal,
+         {{400, 100, 410, 179}},
+         {1, 1, 399, 348}},
+        {"a wall above the gun, its left level with the gun's left",
+         kHorizontal,
+         {{282, 100, 400, 110}},
+         {1, 111, 517, 348}},
+        {"a wall below the gun, its right level with the gun's right",
+         kHorizontal,
+         {{200, 250, 318, 260}},
+         {1, 1, 517, 249}},
         {"a wall jutting down into the room", kHorizontal, {{400, 1, 410, 100}}, kNoField},
     };
     for (const Case& c : cases) {
