@@ -77,5 +77,26 @@ TEST_F(TimedEffects, TheMirrorCountsDownAndGivesTheGameItsColoursBack) {
     }
 }
 
+TEST_F(TimedEffects, APauseHoldsTheBallsUntilItsLastSecondHasGone) {
+    motion.ballsPaused = true;
+    motion.motionSeconds = 5;
+    motion.motionTickTime = seconds();
+    // Called once a tick, as the status bar is every frame; at 18.2 ticks a second,
+    // each second is up after 19 ticks.
+    std::vector<int> secondsSeen = {5};
+    int ticksPaused = 0;
+    for (int tick = 1; tick <= 200 && motion.ballsPaused; ++tick) {
+        // To the middle of the next tick.
+        const auto ticks = static_cast<long long>(host.elapsed() * kTicksPerSecond);
+        host.sleepUntil((static_cast<double>(ticks) + 1.5) / kTicksPerSecond);
+        countDownMotionEffects();
+        if (motion.motionSeconds != secondsSeen.back()) secondsSeen.push_back(motion.motionSeconds);
+        ticksPaused = tick;
+    }
+    EXPECT_EQ(secondsSeen, (std::vector<int>{5, 4, 3, 2, 1, 0, -1}));
+    EXPECT_EQ(ticksPaused, 6 * 19);
+    EXPECT_FALSE(motion.ballsPaused);
+}
+
 }  // namespace
 }  // namespace veldrox
