@@ -34,55 +34,64 @@ class SoundEffects : public FreshProgram {
     }
 };
 
-std::vector<Note> parsed(const std::string& tune) {
-    std::vector<Note> notes;
-    MusicState state;
-    parseTune(tune, state, [&](const Note& note) { notes.push_back(note); });
-    return notes;
+// Seconds of a note of length 1/n at the effects' 255 quarter notes a minute.
+double lengthOf(double n) {
+    return 240.0 / (255 * n);
 }
 
-void expectSameNotes(const std::vector<Note>& actual, const std::vector<Note>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_EQ(actual[i].hz, expected[i].hz) << "note " << i;
-        EXPECT_DOUBLE_EQ(actual[i].seconds, expected[i].seconds) << "note " << i;
-        EXPECT_DOUBLE_EQ(actual[i].soundSeconds, expected[i].soundSeconds) << "note " << i;
-    }
-}
-
-TEST_F(SoundEffects, EachEffectPlaysItsTuneAfterThePrefix) {
+TEST_F(SoundEffects, EachEffectPlaysItsNotes) {
+    constexpr double kNormal = 7.0 / 8, kStaccato = 3.0 / 4;
+    constexpr double kDot = 1.5;  // a dotted 1/n lasts 1/(n / kDot)
     struct Case {
         int effect;
-        std::string tune;
+        std::vector<int> hz;        // 0 for a rest
+        std::vector<double> n;      // each note lasts 1/n of a whole note
+        double sounding = kNormal;  // the share of each note's length that sounds
     };
     const std::vector<Case> cases = {
-        {-3, "l64 O6 ff+gg+aa+b"},
-        {0, ""},
-        {1, "l64 ms O4 ffeee-e-c+c+"},
-        {2, "l10 O4 ef+ede."},
-        {3, "l30 O2 bga>e"},
-        {5, "l17 O4 agagagag."},
-        {6, "l47 O4 cdefgab"},
-        {7, "l17 O3 cgc"},
-        {8, "l17 O1 c>c>c>c"},
-        {9, "l17 O3 c>cg"},
-        {10, "l17 O2 dc+c"},
-        {11, "l20 O1 c p40 c"},
-        {12, "O4 l10cc l5g"},
-        {13, "l8 o2 c g>c < c g g+ g c f+."},
-        {14, "l6 O3 c<f+"},
-        {15, "l46 O3 d>cd"},
-        {16, "o2 l8 ddgab-agfad"},
-        {17, "o0 l16 agdbcfegabfcgbagefc"},
-        {18, ""},
-        {-4, ""},
+        {-3, {5588, 5920, 6272, 6645, 7040, 7459, 7902}, {64, 64, 64, 64, 64, 64, 64}},
+        {0, {}, {}},
+        {1,
+         {1397, 1397, 1318, 1318, 1244, 1244, 1109, 1109},
+         {64, 64, 64, 64, 64, 64, 64, 64},
+         kStaccato},
+        {2, {1318, 1480, 1318, 1175, 1318}, {10, 10, 10, 10, 10 / kDot}},
+        {3, {494, 392, 440, 659}, {30, 30, 30, 30}},
+        {5,
+         {1760, 1568, 1760, 1568, 1760, 1568, 1760, 1568},
+         {17, 17, 17, 17, 17, 17, 17, 17 / kDot}},
+        {6, {1046, 1175, 1318, 1397, 1568, 1760, 1976}, {47, 47, 47, 47, 47, 47, 47}},
+        {7, {523, 784, 523}, {17, 17, 17}},
+        {8, {131, 262, 523, 1046}, {17, 17, 17, 17}},
+        {9, {523, 1046, 1568}, {17, 17, 17}},
+        {10, {294, 277, 262}, {17, 17, 17}},
+        {11, {131, 0, 131}, {20, 40, 20}},
+        {12, {1046, 1046, 1568}, {10, 10, 5}},
+        {13, {262, 392, 523, 262, 392, 415, 392, 262, 370}, {8, 8, 8, 8, 8, 8, 8, 8, 8 / kDot}},
+        {14, {523, 370}, {6, 6}},
+        {15, {587, 1046, 1175}, {46, 46, 46}},
+        {16, {294, 294, 392, 440, 466, 440, 392, 349, 440, 294}, {8, 8, 8, 8, 8, 8, 8, 8, 8, 8}},
+        {17,
+         {110, 98, 73, 123, 65, 87, 82, 98, 110, 123, 87, 65, 98, 123, 110, 98, 82, 87, 65},
+         {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}},
+        {18, {}, {}},
+        {-4, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("effect " + std::to_string(c.effect));
-        // Whatever was played before, the prefix sets tempo, mode and articulation.
+        ASSERT_EQ(c.hz.size(), c.n.size());
+        // Whatever was played before, the effect sets its own tempo, mode and articulation.
         playTune("t40 ml mf");
         playEffect(static_cast<Effect>(c.effect), true);
-        expectSameNotes(takeNotes(), parsed("t255 mb mn" + c.tune));
+        const std::vector<Note> notes = takeNotes();
+        ASSERT_EQ(notes.size(), c.hz.size());
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const double length = lengthOf(c.n[i]);
+            EXPECT_EQ(notes[i].hz, c.hz[i]) << "note " << i;
+            EXPECT_DOUBLE_EQ(notes[i].seconds, length) << "note " << i;
+            EXPECT_DOUBLE_EQ(notes[i].soundSeconds, c.hz[i] == 0 ? 0 : length * c.sounding)
+                << "note " << i;
+        }
     }
 }
 
