@@ -129,14 +129,15 @@ TEST(Music, StatePersistsFromOneTuneToTheNext) {
 }
 
 TEST(Music, ATuneGivesItsNotesAndRestsInOrder) {
-    const auto notes = parseFresh("t255 mb mn l20 O1 c p40 c");
+    const auto notes = parseFresh("t200 l8 O3 e p16 g");
     ASSERT_EQ(notes.size(), 3u);
-    EXPECT_EQ(notes[0].hz, 131);
-    EXPECT_DOUBLE_EQ(notes[0].seconds, len(20, 255));
+    EXPECT_EQ(notes[0].hz, 659);
+    EXPECT_DOUBLE_EQ(notes[0].seconds, len(8, 200));
     EXPECT_EQ(notes[1].hz, 0);
     EXPECT_EQ(notes[1].soundSeconds, 0);
-    EXPECT_DOUBLE_EQ(notes[1].seconds, len(40, 255));
-    EXPECT_EQ(notes[2].hz, 131);
+    EXPECT_DOUBLE_EQ(notes[1].seconds, len(16, 200));
+    EXPECT_EQ(notes[2].hz, 784);
+    EXPECT_DOUBLE_EQ(notes[2].seconds, len(8, 200));
 }
 
 TEST(Music, UnknownCharactersAreSkipped) {
