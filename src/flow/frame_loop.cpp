@@ -8,6 +8,7 @@
 #include "flow/high_scores.h"
 #include "flow/level_end.h"
 #include "flow/level_setup.h"
+#include "flow/pause_menu.h"
 #include "machine/clock.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
@@ -132,20 +133,18 @@ PauseChoice pauseScreen() {
     WhereScope where("pauseScreen");
     while (true) {
         drawPauseScreen();
-        std::string title = "~\x91";
-        const int choice = runMenu(title,
-                                   "RETURN TO GAME(27,4)|CONTROL  SETUP(27,6)|HOW  TO   PLAY(27,8)|"
-                                   "QUIT      GAME(27,10)");
-        if (choice == 0 || choice == -1) {
+        // Esc returns to the game as RETURN TO GAME does.
+        const PauseMenuChoice choice = runMenu(kPauseMenu).value_or(PauseMenuChoice::ReturnToGame);
+        if (choice == PauseMenuChoice::ReturnToGame) {
             redrawPlayfield();
             laser.clickArmed = false;
             // The window may have lost the focus while paused; play goes on all the same.
             takeFocusLoss();
             return PauseChoice::Resume;
         }
-        if (choice == 1) showControlSetup();
-        if (choice == 2) showHowToPlay();
-        if (choice == 3) return PauseChoice::Quit;
+        if (choice == PauseMenuChoice::ControlSetup) showControlSetup();
+        if (choice == PauseMenuChoice::HowToPlay) showHowToPlay();
+        if (choice == PauseMenuChoice::QuitGame) return PauseChoice::Quit;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "flow/main_flow.h"
 
-#include <string>
+#include <optional>
 
 #include "balls/level_start.h"
 #include "flow/frame_loop.h"
@@ -15,7 +15,6 @@
 #include "screens/control_setup.h"
 #include "screens/credits.h"
 #include "screens/instructions.h"
-#include "screens/menu.h"
 #include "world/data_file.h"
 #include "world/delay_mouse.h"
 #include "world/palette_effects.h"
@@ -27,52 +26,34 @@
 namespace veldrox {
 namespace {
 
-enum MainMenuItem {
-    StartGame = 0,
-    ControlSetup = 1,
-    Instructions = 2,
-    Exit = 3,
-    Credits = 4,
-    SoundItem = 5,
-    CustomLevel = 6,
-    EscPressed = -1,
-};
+// Where the main menu leads once it is left.
+enum class MenuOutcome { NewGame, EndProgram };
 
-std::string mainMenuString() {
-    return std::string(
-               "(3,3)START GAME|(3,5)CONTROL SETUP|(3,7)INSTRUCTIONS|(3,25)EXIT|(1,1)VELDROX|"
-               "(3,9)SOUND: ") +
-           (game.soundOn == 1 ? "ON" : "OFF") + "|(3,11)CUSTOM LEVEL";
-}
-
-// The menu passes until a game is started; answers the item that started it, or
-// EscPressed / Exit to end the program.
-int menuPasses() {
+// The menu passes until a game is started or the program is to end.
+MenuOutcome menuPasses() {
     while (true) {
         clearPage();
         drawHighScoreTable(9, 40, -1, "H I G H    S C O R E S");
-        std::string title = "~";
-        const int choice = runMenu(title, mainMenuString());
-        game.customGame = choice == CustomLevel;
-        switch (choice) {
-            case StartGame:
-            case CustomLevel:
-            case Exit:
-            case EscPressed:
-                return choice;
-            case SoundItem:
+        const std::optional<MainMenuChoice> choice = runMenu(mainMenu(game.soundOn == 1));
+        game.customGame = choice == MainMenuChoice::CustomLevel;
+        // Esc ends the program as EXIT does.
+        switch (choice.value_or(MainMenuChoice::Exit)) {
+            case MainMenuChoice::StartGame:
+            case MainMenuChoice::CustomLevel:
+                return MenuOutcome::NewGame;
+            case MainMenuChoice::Exit:
+                return MenuOutcome::EndProgram;
+            case MainMenuChoice::Sound:
                 game.soundOn = game.soundOn == 0 ? 1 : 0;
                 break;
-            case ControlSetup:
+            case MainMenuChoice::ControlSetup:
                 showControlSetup();
                 break;
-            case Instructions:
+            case MainMenuChoice::Instructions:
                 showInstructions();
                 break;
-            case Credits:
+            case MainMenuChoice::Credits:
                 showCredits();
-                break;
-            default:
                 break;
         }
     }
@@ -101,6 +82,20 @@ void levelLoop() {
 }
 
 }  // namespace
+
+Menu<MainMenuChoice, 7> mainMenu(bool soundOn) {
+    using enum MainMenuChoice;
+    // The title line stays blank: the game's name is an entry, the way to the credits.
+    return {"",
+            {.escapeCloses = true, .f5ChoosesFirst = true},
+            {{{"START GAME", 3, 3, StartGame},
+              {"CONTROL SETUP", 5, 3, ControlSetup},
+              {"INSTRUCTIONS", 7, 3, Instructions},
+              {"EXIT", 25, 3, Exit},
+              {"VELDROX", 1, 1, Credits},
+              {soundOn ? "SOUND: ON" : "SOUND: OFF", 9, 3, Sound},
+              {"CUSTOM LEVEL", 11, 3, CustomLevel}}}};
+}
 
 void startUp() {
     delay(0);
@@ -132,8 +127,7 @@ bool mainLoopPass() {
         game.gameOverShown = false;
     }
     clearPage();
-    const int choice = menuPasses();
-    if (choice == Exit || choice == EscPressed) return false;
+    if (menuPasses() == MenuOutcome::EndProgram) return false;
     startNewGame();
     levelLoop();
     return true;

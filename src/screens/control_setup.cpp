@@ -14,25 +14,11 @@
 namespace veldrox {
 namespace {
 
-enum ControlSetupItem {
-    RotateItem = 0,
-    TurboItem = 1,
-    MagnetItem = 2,
-    ResetItem = 3,
-    ExitItem = 4,
-};
-
-constexpr std::array<std::string_view, 3> kKeyItemHeads = {
-    "(3,3)Rotate gun: ", "(3,5)Turbo: ", "(3,7)Magnets: "};
-constexpr std::array<int, 3> kKeyItemRows = {3, 5, 7};
+constexpr std::array<std::string_view, kDefaultControlKeys.size()> kKeyEntryHeads = {
+    "Rotate gun: ", "Turbo: ", "Magnets: "};
 constexpr int kPromptAttr = 7;
-// The prompt leaves eight blank columns after the item: the length of the item's
-// piece of the menu string, position and "|" counted, plus five.
-constexpr int kPromptGap = 5;
-
-std::string keyItem(int control) {
-    return std::string(kKeyItemHeads[control]) + controlKeyLabel(controlKeys[control]) + "|";
-}
+// The prompt leaves eight blank columns after the entry's text.
+constexpr int kPromptGap = 8;
 
 bool isAllowedKey(const std::string& key) {
     return key.size() == 1 && isAllowedControlKey(key[0]);
@@ -55,17 +41,36 @@ std::string waitForControlKey() {
     }
 }
 
-void askForKey(int control) {
-    locate(kKeyItemRows[control], static_cast<int>(keyItem(control).size()) + kPromptGap);
+void askForKey(const MenuEntry<ControlSetupChoice>& keyEntry) {
+    locate(keyEntry.row, keyEntry.column + static_cast<int>(keyEntry.text.size()) + kPromptGap);
     setTextColour(kPromptAttr);
     printText("Press desired key", true);
     showDrawingPage();
     const std::string key = waitForControlKey();
     // A key already in use stays where it is, so the three keys always differ.
-    if (!key.empty() && !isAssigned(key[0])) controlKeys[control] = key[0];
+    if (!key.empty() && !isAssigned(key[0])) controlKeys[keyEntry.choice.control] = key[0];
 }
 
 }  // namespace
+
+ControlKeyTexts controlKeyTexts() {
+    ControlKeyTexts texts;
+    for (std::size_t control = 0; control < texts.size(); ++control)
+        texts[control] =
+            std::string(kKeyEntryHeads[control]) + controlKeyLabel(controlKeys[control]);
+    return texts;
+}
+
+Menu<ControlSetupChoice, 5> controlSetupMenu(const ControlKeyTexts& keyTexts) {
+    using enum ControlSetupAction;
+    return {"CONTROL SETUP",
+            {},
+            {{{keyTexts[0], 3, 3, {ChangeKey, 0}},
+              {keyTexts[1], 5, 3, {ChangeKey, 1}},
+              {keyTexts[2], 7, 3, {ChangeKey, 2}},
+              {"RESET TO DEFAULTS", 9, 3, {ResetToDefaults}},
+              {"EXIT", 12, 3, {Exit}}}}};
+}
 
 std::string controlKeyLabel(char key) {
     return key == ' ' ? std::string("SPACE") : std::string(1, key);
@@ -75,13 +80,20 @@ void showControlSetup() {
     WhereScope where("showControlSetup");
     while (true) {
         clearPage();
-        const std::string menuString = keyItem(RotateItem) + keyItem(TurboItem) +
-                                       keyItem(MagnetItem) + "(3,9)RESET TO DEFAULTS|(3,12)EXIT";
-        std::string title = "CONTROL SETUP";
-        const int choice = runMenu(title, menuString);
-        if (choice >= RotateItem && choice <= MagnetItem) askForKey(choice);
-        if (choice == ResetItem) defaultControlKeys();
-        if (choice == ExitItem) return;
+        const ControlKeyTexts keyTexts = controlKeyTexts();
+        const auto menu = controlSetupMenu(keyTexts);
+        // The menu has no Esc: it always answers a choice.
+        const ControlSetupChoice choice = runMenu(menu).value();
+        switch (choice.action) {
+            case ControlSetupAction::ChangeKey:
+                askForKey(menu.entries[static_cast<std::size_t>(choice.control)]);
+                break;
+            case ControlSetupAction::ResetToDefaults:
+                defaultControlKeys();
+                break;
+            case ControlSetupAction::Exit:
+                return;
+        }
     }
 }
 

@@ -12,35 +12,14 @@
 namespace veldrox {
 namespace {
 
-enum CustomLevelItem {
-    LastCountItem = 8,
-    UnlimitedLivesItem = 9,
-    UnlimitedStockItem = 10,
-    ItemsItem = 11,
-    ClearAllItem = 12,
-    StartGameItem = 13,
-    ExitItem = 14,
-};
-
-constexpr std::array<std::string_view, kBallKinds> kCountItemHeads = {
-    "(3,3)Normal:",  "|(3,5)Deceptive:",    "|(3,7)Nuke:", "|(3,9)Bloated:", "|(3,11)Swarm:",
-    "|(3,13)Ghost:", "|(3,15)Teleporting:", "|(3,17)Bug:", "|(3,19)Homing:"};
+constexpr std::array<std::string_view, kBallKinds> kCountHeads = {
+    "Normal:", "Deceptive:",   "Nuke:", "Bloated:", "Swarm:",
+    "Ghost:",  "Teleporting:", "Bug:",  "Homing:"};
 constexpr int kRightButton = 2;
 constexpr int kTotalAttr = 8;
 
 std::string onOff(bool on) {
     return on ? "ON" : "OFF";
-}
-
-std::string customMenuString() {
-    std::string s;
-    for (int kind = 0; kind < kBallKinds; ++kind)
-        s += std::string(kCountItemHeads[kind]) + numberString(customCounts[kind]);
-    s += "|(23,3)UNLIMITED LIVES: " + onOff(game.cheatFlags[Cheat::UnlimitedLives]);
-    s += "|(23,5)UNLIMITED MAGNETS/BOOSTERS: " + onOff(game.cheatFlags[Cheat::UnlimitedStock]);
-    s += "|(23,7)ITEMS: " + onOff(game.itemsOn);
-    s += "|(3,21)CLEAR ALL|(23,13)START GAME|(3,24)EXIT";
-    return s;
 }
 
 void printTotal() {
@@ -50,6 +29,10 @@ void printTotal() {
     printNumber(customBallTotal());
     printText("/");
     printNumber(kBallSlots, true);
+}
+
+void flip(bool& on) {
+    on = !on;
 }
 
 // A click that would take a count below 0 or the total above the ball table's
@@ -77,33 +60,75 @@ int customBallTotal() {
     return std::accumulate(customCounts.begin(), customCounts.end(), 0);
 }
 
+CustomLevelTexts customLevelTexts() {
+    CustomLevelTexts texts;
+    for (int kind = 0; kind < kBallKinds; ++kind)
+        texts.counts[kind] = std::string(kCountHeads[kind]) + numberString(customCounts[kind]);
+    texts.unlimitedLives = "UNLIMITED LIVES: " + onOff(game.cheatFlags[Cheat::UnlimitedLives]);
+    texts.unlimitedStock =
+        "UNLIMITED MAGNETS/BOOSTERS: " + onOff(game.cheatFlags[Cheat::UnlimitedStock]);
+    texts.items = "ITEMS: " + onOff(game.itemsOn);
+    return texts;
+}
+
+Menu<CustomLevelChoice, kCustomLevelEntries> customLevelMenu(const CustomLevelTexts& texts) {
+    using enum CustomLevelAction;
+    const auto& counts = texts.counts;
+    return {"CUSTOM LEVEL",
+            {.rightButtonChooses = true},
+            {{{counts[Normal], 3, 3, {ChangeCount, Normal}},
+              {counts[Deceptive], 5, 3, {ChangeCount, Deceptive}},
+              {counts[Nuke], 7, 3, {ChangeCount, Nuke}},
+              {counts[Bloated], 9, 3, {ChangeCount, Bloated}},
+              {counts[Swarm], 11, 3, {ChangeCount, Swarm}},
+              {counts[Ghost], 13, 3, {ChangeCount, Ghost}},
+              {counts[Teleporting], 15, 3, {ChangeCount, Teleporting}},
+              {counts[Bug], 17, 3, {ChangeCount, Bug}},
+              {counts[Homing], 19, 3, {ChangeCount, Homing}},
+              {texts.unlimitedLives, 3, 23, {UnlimitedLives}},
+              {texts.unlimitedStock, 5, 23, {UnlimitedStock}},
+              {texts.items, 7, 23, {Items}},
+              {"CLEAR ALL", 21, 3, {ClearAll}},
+              {"START GAME", 13, 23, {StartGame}},
+              {"EXIT", 24, 3, {Exit}}}}};
+}
+
 void showCustomLevel() {
     WhereScope where("showCustomLevel");
     game.level = kCustomLevelNumber;
     while (true) {
-        const std::string menuString = customMenuString();
+        const CustomLevelTexts texts = customLevelTexts();
         clearPage();
         printTotal();
-        std::string title = "&CUSTOM LEVEL";
-        const int choice = runMenu(title, menuString);
-        // The right button takes a ball away, the left one adds a ball.
-        const int change = pointer.mouseButtons == kRightButton ? -1 : 1;
-        if (choice >= 0 && choice <= LastCountItem) changeCount(choice, change);
-        // The switches flip with either button.
-        if (choice == UnlimitedLivesItem)
-            game.cheatFlags[Cheat::UnlimitedLives] = !game.cheatFlags[Cheat::UnlimitedLives];
-        if (choice == UnlimitedStockItem)
-            game.cheatFlags[Cheat::UnlimitedStock] = !game.cheatFlags[Cheat::UnlimitedStock];
-        if (choice == ItemsItem) game.itemsOn = !game.itemsOn;
-        if (choice == ClearAllItem) customCounts.fill(0);
-        if (choice == StartGameItem) break;
-        if (choice == ExitItem) {
-            game.customCancelled = true;
-            return;
+        // The menu has no Esc: it always answers a choice.
+        const CustomLevelChoice choice = runMenu(customLevelMenu(texts)).value();
+        switch (choice.action) {
+            case CustomLevelAction::ChangeCount:
+                // The right button takes a ball away, the left one adds a ball.
+                changeCount(choice.ballKind, pointer.mouseButtons == kRightButton ? -1 : 1);
+                break;
+            // The switches flip with either button.
+            case CustomLevelAction::UnlimitedLives:
+                flip(game.cheatFlags[Cheat::UnlimitedLives]);
+                break;
+            case CustomLevelAction::UnlimitedStock:
+                flip(game.cheatFlags[Cheat::UnlimitedStock]);
+                break;
+            case CustomLevelAction::Items:
+                flip(game.itemsOn);
+                break;
+            case CustomLevelAction::ClearAll:
+                customCounts.fill(0);
+                break;
+            case CustomLevelAction::StartGame:
+                fillBallList();
+                clearPage();
+                return;
+            case CustomLevelAction::Exit:
+                game.customCancelled = true;
+                return;
         }
     }
-    fillBallList();
-    clearPage();
 }
 
 }  // namespace veldrox

@@ -35,10 +35,6 @@ constexpr int kDescriptionColumn = 3;
 constexpr int kDescriptionWidth = 77;
 constexpr int kDescriptionRows = 4;
 
-enum InstructionsItem { HowToPlay = 0, BallTypes = 1, ItemTypes = 2, Exit = 3 };
-constexpr std::string_view kInstructionsMenu =
-    "(3,3)HOW TO PLAY|(3,5)BALL TYPES|(3,7)ITEM TYPES|(3,11)EXIT";
-
 // Printed as written, the misspelt "isloate" and the doubled blank before "points"
 // included; the ninth line runs on into the next row.
 constexpr std::array<std::string_view, 22> kHowToPlayLines = {
@@ -248,21 +244,19 @@ void showInstructions() {
     WhereScope where("showInstructions");
     while (true) {
         clearPage();
-        std::string title = "INSTRUCTIONS";
-        switch (runMenu(title, kInstructionsMenu)) {
-            case HowToPlay:
+        // The menu has no Esc: it always answers a choice.
+        switch (runMenu(kInstructionsMenu).value()) {
+            case InstructionsChoice::HowToPlay:
                 showHowToPlay();
                 break;
-            case BallTypes:
+            case InstructionsChoice::BallTypes:
                 showBallTypes();
                 break;
-            case ItemTypes:
+            case InstructionsChoice::ItemTypes:
                 showItemTypes();
                 break;
-            case Exit:
+            case InstructionsChoice::Exit:
                 return;
-            default:
-                break;
         }
     }
 }

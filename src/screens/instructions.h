@@ -3,7 +3,19 @@
 // kind and the pages of the items.
 #include <string_view>
 
+#include "screens/menu.h"
+
 namespace veldrox {
+
+enum class InstructionsChoice { HowToPlay, BallTypes, ItemTypes, Exit };
+
+inline constexpr Menu<InstructionsChoice, 4> kInstructionsMenu{
+    "INSTRUCTIONS",
+    {},
+    {{{"HOW TO PLAY", 3, 3, InstructionsChoice::HowToPlay},
+      {"BALL TYPES", 5, 3, InstructionsChoice::BallTypes},
+      {"ITEM TYPES", 7, 3, InstructionsChoice::ItemTypes},
+      {"EXIT", 11, 3, InstructionsChoice::Exit}}}};
 
 // The instructions menu and its pages, until EXIT is chosen.
 void showInstructions();

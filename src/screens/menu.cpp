@@ -1,9 +1,8 @@
 #include "screens/menu.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
-#include "base/conversions.h"
 #include "machine/clock.h"
 #include "machine/keyboard.h"
 #include "machine/mouse_driver.h"
@@ -42,19 +41,6 @@ struct PointerLook {
     int halfSize = 1;
 };
 
-int cellNumber(std::string_view text, int largest) {
-    return std::clamp(roundHalfEven(numericValue(text)), 1, largest);
-}
-
-// "column,row" as written between the parentheses.
-void readPosition(std::string_view inside, MenuItem& item) {
-    const std::size_t comma = inside.find(',');
-    const std::string_view rowText =
-        comma == std::string_view::npos ? std::string_view{} : inside.substr(comma + 1);
-    item.column = cellNumber(inside.substr(0, comma), kTextColumns);
-    item.row = cellNumber(rowText, kTextRows);
-}
-
 // A repeat waits for more than its interval (or a clock gone back past midnight).
 bool intervalExceeded(float now, float since, float interval) {
     return now > since + interval || now < since;
@@ -65,10 +51,11 @@ void holdPointerOnScreen() {
     pointer.gunY = std::clamp<i16>(pointer.gunY, 5, kScreenHeight - 6);
 }
 
-// A held button in a "&" menu clicks again every tenth of a second once it has
-// been down for 0.7 s; between those clicks it counts as up. Only a press made
-// while the menu was armed repeats: one begun on an earlier screen (or released
-// and made again since the seen press) waits for its release like any other.
+// In a menu the right button chooses in, a held button clicks again every tenth
+// of a second once it has been down for 0.7 s; between those clicks it counts as
+// up. Only a press made while the menu was armed repeats: one begun on an earlier
+// screen (or released and made again since the seen press) waits for its release
+// like any other.
 void repeatHeldButton(bool& armed) {
     const float now = seconds();
     const int press = mouseDriverPresses();
@@ -107,14 +94,14 @@ void printItem(const MenuItem& item, int attr) {
 
 // Finds the item under the pointer (a later item wins) and prints the items
 // whose highlight changed since the last frame, or all of them on the first.
-int pointAndPrintItems(const MenuItems& items, int count, int previous) {
+int pointAndPrintItems(std::span<const MenuItem> shown, int previous) {
     int pointed = kNoItem;
-    for (int i = 0; i < count; ++i) {
-        const bool under = isUnderPointer(items[i]);
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+        const bool under = isUnderPointer(shown[i]);
         if (under) pointed = i;
         const bool changed = pointed != previous && (i == pointed || i == previous);
         if (previous == kPrintEverything || changed)
-            printItem(items[i], under ? kPointedItemAttr : kItemAttr);
+            printItem(shown[i], under ? kPointedItemAttr : kItemAttr);
     }
     return pointed;
 }
@@ -141,64 +128,20 @@ void showPageWithPointer(int s, Image& saved) {
     putImage(x - kPointerReach, y - kPointerReach, saved, PutMode::Pset);
 }
 
-bool isChoice(const MenuFlags& flags) {
+bool isChoice(const MenuKeys& keys) {
     return pointer.mouseButtons == kLeftButton ||
-           (flags.repeats && pointer.mouseButtons == kRightButton);
+           (keys.rightButtonChooses && pointer.mouseButtons == kRightButton);
 }
 
 }  // namespace
 
-MenuFlags takeTitleFlags(std::string& title) {
-    MenuFlags flags;
-    if (!title.empty() && title.back() == kSoundKeyFlag) {
-        flags.soundKey = true;
-        title.pop_back();
-    }
-    if (!title.empty() && title.front() == kEscapeFlag) {
-        flags.escapeCloses = true;
-        title.erase(0, 1);
-    }
-    if (!title.empty() && title.front() == kRepeatFlag) {
-        flags.repeats = true;
-        title.erase(0, 1);
-    }
-    return flags;
-}
-
-int parseMenuString(std::string_view menuString, MenuItems& items) {
-    items.fill(MenuItem{});
-    int count = 0;
-    MenuItem collecting;
-    const std::size_t size = menuString.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = menuString[i];
-        if (c == '(') {
-            // A position missing its ")" ends at the next item or the string's end.
-            const std::size_t close = menuString.find_first_of(")|", i + 1);
-            const std::size_t end = close == std::string_view::npos ? size : close;
-            readPosition(menuString.substr(i + 1, end - i - 1), collecting);
-            i = end < size && menuString[end] == ')' ? end : end - 1;
-        } else if (c != ')' && c != '|' && collecting.text.size() < std::size_t{kTextColumns}) {
-            collecting.text.push_back(c);
-        }
-        if (c == '|' || i + 1 >= size) {
-            if (count < kMaxMenuItems) items[count++] = collecting;
-            collecting = MenuItem{};
-        }
-    }
-    return count;
-}
-
-int runMenu(std::string& title, std::string_view menuString) {
+int chooseMenuItem(std::string_view title, const MenuKeys& keys, std::span<const MenuItem> shown) {
     WhereScope where("runMenu");
-    const MenuFlags flags = takeTitleFlags(title);
     locate(1, 1);
     setTextColour(kTitleAttr);
     printText(title, true);
 
-    MenuItems items;
-    const int count = parseMenuString(menuString, items);
-    const bool f5StartsGame = count > 0 && items[0].text == "START GAME";
+    const bool f5Chooses = keys.f5ChoosesFirst && !shown.empty();
     int previous = kPrintEverything;
     bool armed = false;
     PointerLook look;
@@ -208,22 +151,22 @@ int runMenu(std::string& title, std::string_view menuString) {
         holdPointerOnScreen();
         // A button still held from the screen before counts only once released.
         if (!armed && pointer.mouseButtons == 0) armed = true;
-        if (flags.repeats) repeatHeldButton(armed);
+        if (keys.rightButtonChooses) repeatHeldButton(armed);
         if (!armed) pointer.mouseButtons = 0;
 
         const std::string key = readKey();
-        if (flags.soundKey && key == kKeyF2) toggleSound();
+        if (keys.f2TogglesSound && key == kKeyF2) toggleSound();
 
-        int pointed = pointAndPrintItems(items, count, previous);
+        int pointed = pointAndPrintItems(shown, previous);
         flickerPointer(look);
         showPageWithPointer(look.halfSize, saved);
 
-        if (f5StartsGame && key == kKeyF5) {
+        if (f5Chooses && key == kKeyF5) {
             pointer.mouseButtons = kLeftButton;
             pointed = 0;
         }
-        if (isChoice(flags) && pointed != kNoItem) return pointed;
-        if (flags.escapeCloses && key == kKeyEsc) return -1;
+        if (isChoice(keys) && pointed != kNoItem) return pointed;
+        if (keys.escapeCloses && key == kKeyEsc) return kMenuClosed;
         previous = pointed;
     }
 }
