@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 #include "balls/ball_fixture.h"
 #include "machine/clock.h"
 #include "play/gun_laser.h"
@@ -343,133 +346,140 @@ TEST_F(BallMotion, PausedBallsStandStillWhileTheMagnetCountsDown) {
     EXPECT_EQ(magnets.magnetSecondsLeft, 6);
 }
 
-// The move exactly as the rule reads, sub-step by sub-step over every slot, for
-// checking the engine's faster walk against it.
-namespace plain {
+struct Point {
+    int x, y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
 
-int moveX(int g) {
-    const int x = balls.x[g], y = balls.y[g], w = balls.width[g], h = balls.height[g];
-    const int dx = balls.dx[g];
-    const int step = dx > 0 ? 1 : -1;
-    for (int t = 0; dx != 0 && t != dx + step; t += step) {
-        for (int s = 0; s < kBlockSlots; ++s) {
-            if (blocks.used[s] != 1 || blocks.top[s] > y + h - 1 || blocks.bottom[s] < y) continue;
-            const bool meets = dx > 0 ? x + w - 1 + t >= blocks.left[s] && x < blocks.right[s]
-                                      : x + t <= blocks.right[s] && x + w - 1 + t > blocks.left[s];
-            if (!meets) continue;
-            if (s < kLaserSlot)
-                balls.x[g] = static_cast<i16>(dx > 0 ? blocks.left[s] - w : blocks.right[s] + 1);
-            else
-                laser.laserHit = 1;
-            return -(s + 1);
-        }
-        for (int j = 0; j < game.ballCount; ++j) {
-            if (j == g || y > balls.y[j] + balls.height[j] - 1 || balls.y[j] > y + h - 1) continue;
-            const bool meets =
-                dx > 0 ? x + w - 1 + t == balls.x[j] : x + t == balls.x[j] + balls.width[j] - 1;
-            if (!meets) continue;
-            balls.x[g] = static_cast<i16>(dx > 0 ? balls.x[j] - w : balls.x[j] + balls.width[j]);
-            exchangeSpeeds(g, j);
-            balls.dx[j] = static_cast<i16>(dx > 0 ? std::abs(balls.dx[j]) : -std::abs(balls.dx[j]));
-            return j + 1;
-        }
-    }
-    balls.x[g] = static_cast<i16>(x + dx);
-    return 0;
+std::ostream& operator<<(std::ostream& out, const Point& p) {
+    return out << "(" << p.x << "," << p.y << ")";
 }
 
-int moveY(int g) {
-    const int x = balls.x[g], y = balls.y[g], w = balls.width[g], h = balls.height[g];
-    const int dy = balls.dy[g];
-    const int step = dy > 0 ? 1 : -1;
-    for (int t = 0; dy != 0 && t != dy + step; t += step) {
-        for (int s = 0; s < kBlockSlots; ++s) {
-            if (blocks.used[s] != 1 || blocks.left[s] > x + w - 1 || blocks.right[s] < x) continue;
-            const bool meets = dy > 0 ? y + h - 1 + t >= blocks.top[s] && y < blocks.bottom[s]
-                                      : y + t <= blocks.bottom[s] && y + h - 1 + t > blocks.top[s];
-            if (!meets) continue;
-            if (s < kLaserSlot)
-                balls.y[g] = static_cast<i16>(dy > 0 ? blocks.top[s] - h : blocks.bottom[s] + 1);
-            else
-                laser.laserHit = 1;
-            return -(s + 1);
+TEST_F(BallMotion, BallsFollowThesePathsFrameByFrame) {
+    struct Block {
+        int slot, left, top, right, bottom;
+    };
+    struct Start {
+        int x, y, dx, dy;
+    };
+    using Path = std::vector<Point>;  // a ball's corner after each frame
+    struct Case {
+        const char* name;
+        std::vector<Block> blocks;
+        std::vector<Start> balls;  // Normal balls, 13 x 9, in slot order
+        std::vector<Path> paths;   // one for each ball
+        bool laserHit = false;
+    };
+    const Case cases[] = {
+        // A wall met at the last sub-step of a move stops the ball touching it.
+        {"right, a wall met at the last sub-step",
+         {{4, 128, 1, 140, 348}},
+         {{101, 100, 5, 2}},
+         {{{106, 102}, {111, 104}, {115, 106}, {110, 108}}}},
+        {"left, a wall met at the last sub-step",
+         {{4, 60, 1, 80, 348}},
+         {{100, 100, -5, 2}},
+         {{{95, 102}, {90, 104}, {85, 106}, {81, 108}}}},
+        {"down, a wall met at the last sub-step",
+         {{4, 1, 129, 517, 140}},
+         {{100, 101, 2, 5}},
+         {{{102, 106}, {104, 111}, {106, 116}, {108, 120}}}},
+        {"up, a wall met at the last sub-step",
+         {{4, 1, 60, 517, 80}},
+         {{100, 100, 2, -5}},
+         {{{102, 95}, {104, 90}, {106, 85}, {108, 81}}}},
+        // A wall under the ball's back edge is behind it: the ball goes on.
+        {"right, a thin wall under the ball's first column",
+         {{4, 200, 1, 200, 348}},
+         {{200, 100, 3, 2}},
+         {{{203, 102}, {206, 104}}}},
+        {"left, a thin wall under the ball's last column",
+         {{4, 200, 1, 200, 348}},
+         {{188, 100, -3, 2}},
+         {{{185, 102}, {182, 104}}}},
+        // Moving toward lower coordinates over a wall's near edge, the ball is met at
+        // once and put out beyond the wall's far edge (standing still across, it meets
+        // the wall on that axis alone).
+        {"left, over a wall's near edge",
+         {{4, 200, 1, 210, 348}},
+         {{193, 100, -5, 2}},
+         {{{211, 102}, {216, 104}}}},
+        {"up, over a wall's near edge",
+         {{4, 1, 200, 517, 210}},
+         {{100, 195, 0, -5}},
+         {{{100, 211}, {101, 216}}}},
+        // Across the move, one shared row or column is enough.
+        {"right, a wall sharing the ball's last row",
+         {{4, 115, 108, 140, 200}},
+         {{100, 100, 5, -2}},
+         {{{102, 98}, {97, 96}}}},
+        {"right, a wall one row below the ball",
+         {{4, 115, 109, 140, 200}},
+         {{100, 100, 5, -2}},
+         {{{105, 98}, {110, 96}}}},
+        {"down, a wall sharing the ball's last column after its move across",
+         {{4, 110, 112, 200, 140}},
+         {{100, 100, -2, 5}},
+         {{{98, 103}, {96, 98}}}},
+        {"down, a wall one column beyond the ball",
+         {{4, 111, 112, 200, 140}},
+         {{100, 100, -2, 5}},
+         {{{98, 105}, {96, 110}}}},
+        // A ball at rest met at the mover's last sub-step takes the mover's speed in the
+        // mover's direction; the mover, left with the 0s, creeps back up to speed.
+        {"right, a ball met at the last sub-step",
+         {},
+         {{100, 100, 3, 2}, {115, 100, 0, 0}},
+         {{{102, 100}, {103, 101}}, {{118, 102}, {121, 104}}}},
+        {"left, a ball met at the last sub-step",
+         {},
+         {{200, 100, -3, 2}, {185, 100, 0, 0}},
+         {{{198, 100}, {199, 101}}, {{182, 102}, {179, 104}}}},
+        {"down, a ball met at the last sub-step",
+         {},
+         {{100, 100, 2, 3}, {102, 111, 0, 0}},
+         {{{102, 102}, {103, 103}}, {{104, 114}, {106, 117}}}},
+        {"right, a ball sharing the mover's last row",
+         {},
+         {{100, 100, 3, -2}, {115, 108, 0, 0}},
+         {{{102, 100}, {103, 101}}, {{118, 110}, {121, 112}}}},
+        {"right, a ball sharing the mover's first row",
+         {},
+         {{100, 100, 3, 2}, {115, 92, 0, 0}},
+         {{{102, 100}, {103, 101}}, {{118, 94}, {121, 96}}}},
+        {"right, a ball one row below the mover",
+         {},
+         {{100, 100, 3, -2}, {115, 109, 0, 0}},
+         {{{103, 98}, {106, 96}}, {{115, 109}, {116, 110}}}},
+        // Blocks are tried in slot order: a wall beats the laser at the same sub-step. The
+        // laser met first is hit where the ball stands, which is not moved on that axis.
+        {"down, a wall and the laser met at the same sub-step",
+         {{4, 1, 119, 517, 130}, {kLaserSlot, 1, 119, 517, 125}},
+         {{100, 106, 2, 5}},
+         {{{102, 110}}}},
+        {"down, the laser nearer than a wall",
+         {{4, 1, 119, 517, 130}, {kLaserSlot, 1, 118, 517, 125}},
+         {{100, 106, 2, 5}},
+         {{{102, 106}}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const Block& b : c.blocks) putBlock(b.slot, b.left, b.top, b.right, b.bottom);
+        for (std::size_t i = 0; i < c.balls.size(); ++i) {
+            const Start& b = c.balls[i];
+            putBall(static_cast<int>(i), Normal, b.x, b.y, b.dx, b.dy);
         }
-        for (int j = 0; j < game.ballCount; ++j) {
-            if (j == g || x > balls.x[j] + balls.width[j] - 1 || balls.x[j] > x + w - 1) continue;
-            const bool meets =
-                dy > 0 ? y + h - 1 + t == balls.y[j] : y + t == balls.y[j] + balls.height[j] - 1;
-            if (!meets) continue;
-            balls.y[g] = static_cast<i16>(dy > 0 ? balls.y[j] - h : balls.y[j] + balls.height[j]);
-            exchangeSpeeds(g, j);
-            balls.dy[j] = static_cast<i16>(dy > 0 ? std::abs(balls.dy[j]) : -std::abs(balls.dy[j]));
-            return j + 1;
+        ASSERT_EQ(c.paths.size(), c.balls.size());
+        for (std::size_t frame = 0; frame < c.paths[0].size(); ++frame) {
+            stepBalls();
+            for (std::size_t i = 0; i < c.paths.size(); ++i)
+                EXPECT_EQ((Point{balls.x[i], balls.y[i]}), c.paths[i][frame])
+                    << "ball " << i << ", frame " << frame + 1;
         }
+        EXPECT_EQ(laser.laserHit, c.laserHit);
     }
-    balls.y[g] = static_cast<i16>(y + dy);
-    return 0;
-}
-
-// A frame of Normal balls without a magnet: move, bounce, limit, minimum.
-void frame() {
-    for (int g = 0; g < game.ballCount; ++g) {
-        setBallBox(g);
-        lookUpSpeedRange(balls.kind[g]);
-        const int contactX = moveX(g);
-        const int contactY = moveY(g);
-        if (contactX != 0) balls.dx[g] = static_cast<i16>(-balls.dx[g]);
-        if (contactY != 0) balls.dy[g] = static_cast<i16>(-balls.dy[g]);
-        for (auto* axis : {&balls.dx, &balls.dy}) {
-            const int limit = axis == &balls.dx ? speedRange.maxDx : speedRange.maxDy;
-            const int minimum = axis == &balls.dx ? speedRange.minDx : speedRange.minDy;
-            i16& v = (*axis)[g];
-            if (v < -limit)
-                ++v;
-            else if (v > limit)
-                --v;
-            if (std::abs(v) < minimum) v = static_cast<i16>(v < 0 ? v - 1 : v + 1);
-        }
-    }
-}
-
-}  // namespace plain
-
-bool sameBalls(const BallTable& a, const BallTable& b) {
-    return a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy;
-}
-
-TEST_F(BallMotion, TheEngineMatchesThePlainSubStepWalkOnACrowdedField) {
-    randomize(99);
-    motion.fastMotion = 1;
-    for (int n = 0; n < 60; ++n) {
-        const int left = 5 + randomBelow(480), top = 5 + randomBelow(320);
-        putBlock(kFirstWallSlot + n, left, top, left + randomBelow(25), top + randomBelow(25));
-    }
-    putBlock(kLaserSlot, 100, 170, 400, 176);
-    game.ballCount = 100;
-    for (int i = 0; i < 100; ++i) {
-        balls.kind[i] = Normal;
-        assignKindLooks(i);
-        placeBall(i);
-        balls.dx[i] = static_cast<i16>(randomBelow(31) - 15);
-        balls.dy[i] = static_cast<i16>(randomBelow(31) - 15);
-    }
-    // Balls that overlap, touch or straddle walls show the edge cases of the tests.
-    for (int i = 0; i < 20; ++i) balls.x[i] = static_cast<i16>(balls.x[i + 20] + randomBelow(15));
-    int hits = 0;
-    for (int frame = 0; frame < 300; ++frame) {
-        const BallTable before = balls;
-        laser.laserHit = 0;
-        plain::frame();
-        const BallTable expected = balls;
-        const int expectedHit = laser.laserHit;
-        balls = before;
-        laser.laserHit = 0;
-        stepBalls();
-        ASSERT_TRUE(sameBalls(balls, expected)) << "frame " << frame;
-        ASSERT_EQ(laser.laserHit, expectedHit) << "frame " << frame;
-        hits += expectedHit;
-    }
-    EXPECT_GT(hits, 0);
 }
 
 }  // namespace
