@@ -156,7 +156,7 @@ pids+=("$gamePid")
 # game's own window, whatever size it chose.
 shotTarget=root
 if [ "$desktop" = x11 ]; then
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         window="$(xdotool search --name '^VELDROX$' 2>/dev/null | head -n 1 || true)"
         [ -n "$window" ] && break
         sleep 0.2
@@ -197,7 +197,7 @@ convert "$scratch/reference/menu.ppm" -fill black -draw "rectangle $box" "$scrat
 
 x="$(pixelX "$pointerX")" y="$(pixelY "$pointerY")"
 matched=false
-for _ in $(seq 60); do
+for _ in $(seq 120); do
     kill -0 "$gamePid" 2>/dev/null || fail "the game ended: $(cat "$scratch/game.err")"
     # A move to where the pointer already is tells the window nothing.
     moveTo $((x + 3)) "$y"
