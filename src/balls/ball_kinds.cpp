@@ -5,6 +5,7 @@
 
 #include "machine/clock.h"
 #include "play/block_table.h"
+#include "play/motion_rules.h"
 
 namespace veldrox {
 namespace {
@@ -27,7 +28,6 @@ constexpr std::array<KindLooks, kBallKinds> kKindLooks = {{
 
 constexpr int kPlaceTries = 10000;
 constexpr int kFullPercent = 99;
-constexpr float kSlowMotionFactor = 0.33f;
 
 // Slow Motion's third of a speed, never below 1.
 i16 slowed(i16 speed) {
@@ -83,7 +83,7 @@ void lookUpSpeedRange(int kind) {
     }
     if (motion.fastMotion) {
         for (i16* v : {&range.minDx, &range.maxDx, &range.minDy, &range.maxDy})
-            *v = static_cast<i16>(*v * 3);
+            *v = static_cast<i16>(*v * kFastMotionFactor);
     }
     if (motion.slowMotion) {
         for (i16* v : {&range.minDx, &range.maxDx, &range.minDy, &range.maxDy}) *v = slowed(*v);

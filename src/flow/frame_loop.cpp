@@ -6,6 +6,7 @@
 #include "balls/isolation.h"
 #include "balls/popups.h"
 #include "flow/high_scores.h"
+#include "flow/isolation_points.h"
 #include "flow/level_end.h"
 #include "flow/level_setup.h"
 #include "flow/pause_menu.h"
@@ -15,6 +16,7 @@
 #include "machine/screen.h"
 #include "machine/text.h"
 #include "play/block_table.h"
+#include "play/fill_rules.h"
 #include "play/gun_laser.h"
 #include "play/items.h"
 #include "play/magnets.h"
@@ -27,6 +29,7 @@
 #include "screens/status_bar.h"
 #include "world/data_file.h"
 #include "world/delay_mouse.h"
+#include "world/multiplier_values.h"
 #include "world/palette_effects.h"
 #include "world/sound_effects.h"
 #include "world/timed_step.h"
@@ -56,7 +59,7 @@ void endMotionEffects() {
 }
 
 void cycleMultiplier() {
-    multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue % 4 + 1);
+    multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue % kLastMultiplier + 1);
     multiplier.place = MultiplierPlace::Collected;
     updateStatusBar(StatusMode::Multiplier);
 }
@@ -195,8 +198,8 @@ void endBonusLevel() {
     printText(isolationText());
     double total = 0;
     for (int i = 0; i < isolation.isolatedCount; ++i) {
-        game.score += game.bonusLevel * 2500.0;
-        total += game.bonusLevel * 2500.0;
+        game.score += game.bonusLevel * kBonusIsolatedBallPoints;
+        total += game.bonusLevel * kBonusIsolatedBallPoints;
     }
     setTextColour(4);
     locate(14, 41);
@@ -280,7 +283,8 @@ LevelOutcome playLevel() {
         if (gameOverStep()) return LevelOutcome::GameOverToMenu;
         showDrawingPage();
         multiplier.multiplierShown = multiplier.multiplierValue;
-        if (field.filledPercent >= 80 && game.bonusLevel == 0) return LevelOutcome::LevelComplete;
+        if (field.filledPercent >= kClearPercent && game.bonusLevel == 0)
+            return LevelOutcome::LevelComplete;
         eraseMagnetOutline();
         restoreUnderGun();
         bonusCountdown();

@@ -6,6 +6,7 @@
 #include "balls/popups.h"
 #include "base/conversions.h"
 #include "flow/frame_loop.h"
+#include "flow/isolation_points.h"
 #include "flow/level_setup.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
@@ -13,9 +14,11 @@
 #include "machine/sound.h"
 #include "machine/text.h"
 #include "play/block_table.h"
+#include "play/fill_rules.h"
 #include "screens/frame_input.h"
 #include "screens/status_bar.h"
 #include "world/delay_mouse.h"
+#include "world/multiplier_values.h"
 #include "world/sound_effects.h"
 #include "world/where.h"
 
@@ -65,13 +68,14 @@ void revealMultiplierRow() {
 i16 overAchieverPointsFor(int filledPercent) {
     if (filledPercent == 100) return 20000;
     int sum = 0;
-    for (int p = 81; p <= filledPercent; ++p) sum += p <= 90 ? 100 : p <= 95 ? 1000 : 2500;
+    for (int p = kClearPercent + 1; p <= filledPercent; ++p)
+        sum += p <= 90 ? 100 : p <= 95 ? 1000 : 2500;
     return static_cast<i16>(std::min(sum, 32767));
 }
 
 double applyMultiplier(double subtotal) {
     if (multiplier.place != MultiplierPlace::Collected) return subtotal;
-    if (multiplier.multiplierValue == 1) return subtotal / 2;
+    if (multiplier.multiplierValue == kHalfMultiplier) return subtotal / 2;
     double total = 0;
     for (int i = 0; i < multiplier.multiplierValue; ++i) total += subtotal;
     return total;
@@ -92,10 +96,11 @@ void printTallyNumber(int row, double value) {
 void levelEndTally() {
     clearPopups();
     playEffect(Effect::LevelComplete, true);
-    tally.over = field.filledPercent - 80;
+    tally.over = field.filledPercent - kClearPercent;
     tally.overAchieverPoints = overAchieverPointsFor(field.filledPercent);
     countIsolatedBalls();
-    tally.subtotal = tally.overAchieverPoints + game.bonus + 100.0 * isolation.isolatedCount;
+    tally.subtotal =
+        tally.overAchieverPoints + game.bonus + kIsolatedBallPoints * isolation.isolatedCount;
     tally.totalBonus = applyMultiplier(tally.subtotal);
     if (tally.totalBonus >= 1) game.score += std::floor(tally.totalBonus);
     delay(1000);
@@ -111,7 +116,7 @@ void levelEndTally() {
     tallyTick();
     printTallyNumber(11, tally.overAchieverPoints);
     tallyTick();
-    printTallyNumber(13, 100.0 * isolation.isolatedCount);
+    printTallyNumber(13, kIsolatedBallPoints * isolation.isolatedCount);
     tallyTick();
     if (withMultiplier) revealMultiplierRow();
     printTallyNumber(withMultiplier ? 17 : 15, tally.totalBonus);

@@ -6,7 +6,7 @@
 
 namespace veldrox {
 
-// Points for the share filled beyond 80 %.
+// Points for the share filled beyond kClearPercent.
 i16 overAchieverPointsFor(int filledPercent);
 // The subtotal after the bonus multiplier, when one was collected.
 double applyMultiplier(double subtotal);

@@ -6,6 +6,7 @@
 #include "balls/popups.h"
 #include "base/conversions.h"
 #include "flow/high_scores.h"
+#include "flow/isolation_points.h"
 #include "flow/level_end.h"
 #include "machine/screen.h"
 #include "machine/text.h"
@@ -17,6 +18,8 @@
 #include "screens/frame_input.h"
 #include "screens/status_bar.h"
 #include "world/delay_mouse.h"
+#include "world/gun_rules.h"
+#include "world/lives_rules.h"
 #include "world/sound_effects.h"
 #include "world/world.h"
 
@@ -60,7 +63,7 @@ void startNewGame() {
         game.cheatFlags[Cheat::UnlimitedStock] = false;
     }
     game.bonusLevel = 0;
-    game.lives = 8;
+    game.lives = kStartingLives;
     game.gameOverShown = false;
     game.level = 0;
     game.score = 0;
@@ -68,11 +71,11 @@ void startNewGame() {
     game.turboCount = 0;
     game.magnetCount = 0;
     game.gunOrientation = kHorizontal;
-    laser.laserColour = 9;
-    laser.gunHalfWidthH = 18;
-    laser.gunHalfHeightH = 4;
-    laser.gunHalfWidthV = 5;
-    laser.gunHalfHeightV = 14;
+    laser.laserColour = kLaserAttribute;
+    laser.gunHalfWidthH = kGunHalfWidthH;
+    laser.gunHalfHeightH = kGunHalfHeightH;
+    laser.gunHalfWidthV = kGunHalfWidthV;
+    laser.gunHalfHeightV = kGunHalfHeightV;
 }
 
 int bonusLevelAfter(int level) {
@@ -110,7 +113,8 @@ int fillBallList(int n) {
 }
 
 std::string bonusPointsLine(int bonusLevel) {
-    return numberString(2500.0 * bonusLevel).substr(1) + " points for every isolated ball.";
+    return numberString(kBonusIsolatedBallPoints * bonusLevel).substr(1) +
+           " points for every isolated ball.";
 }
 
 void setUpLevel() {
@@ -123,7 +127,7 @@ void setUpLevel() {
     addSwarmDrones(8);
     if (game.bonusLevel > 0) fillBonusLevelList(game.bonusLevel);
     if (game.customGame) {
-        game.level = 47;
+        game.level = kCustomLevelNumber;
         showCustomLevel();
         if (game.customCancelled) return;
     }

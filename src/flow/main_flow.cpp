@@ -17,6 +17,7 @@
 #include "screens/instructions.h"
 #include "world/data_file.h"
 #include "world/delay_mouse.h"
+#include "world/gun_rules.h"
 #include "world/palette_effects.h"
 #include "world/sound_effects.h"
 #include "world/sprites.h"
@@ -112,8 +113,8 @@ void startUp() {
     clearBlockTable();
     setPlayfield(FieldMode::Play);
     computeFieldArea();
-    laser.laserSpeed = 5;
-    fillColour = FillColour{1, 40, 5, 8};
+    laser.laserSpeed = kLaserBaseSpeed;
+    fillColour = FillColour{};
     laser.laserHitBall = -1;
     delay(1000);
     playEffect(Effect::StartUpComplete, false);

@@ -48,8 +48,10 @@ int distanceToFacingEdge(bool alongX, int step, int firstPixel, int reach, int c
 // filledArea as a whole percentage of fieldArea, halves to even.
 int filledPercentOf(double filledArea);
 // A random corner for a box of the given size inside the playfield, a pixel clear
-// of the borders: the place items and the multiplier try.
+// of the borders: the place items and the multiplier try, as many times as this
+// before they give up.
 int randomFieldLeft(int width);
 int randomFieldTop(int height);
+inline constexpr int kPlacementTries = 10001;
 
 }  // namespace veldrox

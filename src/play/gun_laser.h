@@ -2,14 +2,10 @@
 // The player's gun and its laser.
 #include "base/pixel_box.h"
 #include "machine/screen.h"
+#include "world/gun_rules.h"
 #include "world/world.h"
 
 namespace veldrox {
-
-inline constexpr i16 kLaserBaseSpeed = 5;
-inline constexpr i16 kTurboLaserSpeed = 75;
-inline constexpr int kLaserAttribute = 9;
-inline constexpr int kTurboLaserAttribute = 10;
 
 // The gun's body for its current orientation and place.
 PixelBox gunBody();

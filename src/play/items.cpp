@@ -7,6 +7,7 @@
 #include "machine/clock.h"
 #include "machine/screen.h"
 #include "play/block_table.h"
+#include "play/motion_rules.h"
 #include "world/palette_effects.h"
 #include "world/sound_effects.h"
 #include "world/sprites.h"
@@ -50,13 +51,10 @@ constexpr std::array<KindChance, kItemKinds> kKindChain = {{
     {Mirror, 110},
 }};
 constexpr int kKindPasses = 500;
-constexpr int kPlacementTries = 10001;
 constexpr int kLifeSpread = 10;  // a life is base - 5 plus below 10 tenths
 constexpr int kWavesWhileStocked = 3;
 constexpr int kWaveDelayMin = 6, kWaveDelaySpread = 8;
 constexpr float kLifeTick = 0.1f;
-constexpr int kFastFactor = 3;
-constexpr float kSlowFactor = 0.33f;
 constexpr float kMirrorDriftInterval = 0.01f;
 constexpr int kMirrorLevelMax = 50, kMirrorRedMin = 10, kMirrorGreenMin = 5, kMirrorBlueMin = 5;
 constexpr i16 kMirrorLastFrame = 4;
@@ -80,7 +78,7 @@ bool itemOverlaps(int slot, int x1, int y1, int x2, int y2) {
 }
 
 int slowed(int speed) {
-    return std::max(1, roundHalfEven(kSlowFactor * static_cast<float>(speed)));
+    return std::max(1, roundHalfEven(kSlowMotionFactor * static_cast<float>(speed)));
 }
 
 // Max itself is never drawn.
@@ -258,8 +256,8 @@ void startMotion(int secondsMore, bool fast, bool slow, bool paused) {
 ItemSpeedRange itemSpeedRange(int kind) {
     ItemSpeedRange range = looksOf(kind).speed;
     if (motion.fastMotion) {
-        range.min *= kFastFactor;
-        range.max *= kFastFactor;
+        range.min *= kFastMotionFactor;
+        range.max *= kFastMotionFactor;
     }
     if (motion.slowMotion) {
         range.min = slowed(range.min);

@@ -5,6 +5,7 @@
 #include "machine/clock.h"
 #include "machine/screen.h"
 #include "play/block_table.h"
+#include "world/multiplier_values.h"
 #include "world/sound_effects.h"
 #include "world/sprites.h"
 #include "world/timed_step.h"
@@ -12,12 +13,10 @@
 namespace veldrox {
 namespace {
 
-constexpr i16 kHalf = 1, kFirstValue = 2, kLastValue = 4;
 constexpr int kDelayMin = 5, kDelaySpread = 10;
 constexpr int kLifeMin = 6, kLifeSpread = 2;
 // Early in a level the field is mostly empty and a place is found at once; a field
-// without any free spot gives up after as many tries as an item does.
-constexpr int kPlacementTries = 10001;
+// without any free spot gives up after kPlacementTries, as an item does.
 constexpr float kFastPeriod = 0.1f, kSlowPeriod = 1.0f, kNormalPeriod = 0.25f;
 
 // Walls and borders only: items, balls and the laser may lie under it.
@@ -52,7 +51,7 @@ void appear() {
     playEffect(Effect::MultiplierPlaced, false);
     multiplier.multiplierX = static_cast<i16>(x);
     multiplier.multiplierY = static_cast<i16>(y);
-    multiplier.multiplierValue = kFirstValue;
+    multiplier.multiplierValue = kFirstMultiplier;
     t.multiplierSeconds = static_cast<i16>(kLifeMin + randomBelow(kLifeSpread));
     multiplier.place = MultiplierPlace::OnField;
 }
@@ -97,9 +96,10 @@ void multiplierStep() {
 void drawMultiplier(int x, int y) {
     if (stepDue(multiplierTimers.multiplierCycleTime, cyclePeriod())) {
         multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue + 1);
-        if (multiplier.multiplierValue > kLastValue) multiplier.multiplierValue = kHalf;
+        if (multiplier.multiplierValue > kLastMultiplier)
+            multiplier.multiplierValue = kHalfMultiplier;
     }
-    const int value = std::clamp<int>(multiplier.multiplierValue, kHalf, kLastValue);
+    const int value = std::clamp<int>(multiplier.multiplierValue, kHalfMultiplier, kLastMultiplier);
     putImage(x, y, sprites.multiplierImages[value], PutMode::Pset);
 }
 
@@ -107,8 +107,8 @@ void collectMultiplier(Redraw showOnStatusBar) {
     // The player gets the number that was on the screen, not one that changed in
     // the frame of the collection.
     multiplier.multiplierValue = multiplier.multiplierShown;
-    playEffect(multiplier.multiplierValue == kHalf ? Effect::HalfMultiplierCollected
-                                                   : Effect::MultiplierCollected,
+    playEffect(multiplier.multiplierValue == kHalfMultiplier ? Effect::HalfMultiplierCollected
+                                                             : Effect::MultiplierCollected,
                false);
     eraseMultiplier();
     multiplier.place = MultiplierPlace::Collected;

@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "play/block_table.h"
+#include "world/lives_rules.h"
 #include "world/world.h"
 
 namespace veldrox {
 namespace {
 
 // The lives a counter stepping from `from` + 1 up to `to` meets at the multiples
-// of 50000 above 0 (0 itself brings none). A counter starting from a half point
-// never meets a whole multiple.
+// of kPointsPerExtraLife above 0 (0 itself brings none). A counter starting from a
+// half point never meets a whole multiple.
 double extraLivesBetween(double from, double to) {
     if (from != std::floor(from)) return 0;
     const auto livesUpTo = [](double score) {

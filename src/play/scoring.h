@@ -3,10 +3,8 @@
 // bar applies them at every call, before it shows what they changed.
 namespace veldrox {
 
-inline constexpr double kPointsPerExtraLife = 50000;
-
-// Every multiple of 50000 above 0 the score has passed since it was last counted
-// brings a life; a count that started from a half point meets none.
+// Every multiple of kPointsPerExtraLife above 0 the score has passed since it was last
+// counted brings a life; a count that started from a half point meets none.
 void grantExtraLives();
 // Extra lives are counted from `score` on: a new game counts from its own score,
 // not from the one the last game ended with.

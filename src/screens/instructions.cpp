@@ -19,6 +19,7 @@
 #include "screens/menu.h"
 #include "screens/text_cells.h"
 #include "world/delay_mouse.h"
+#include "world/lives_rules.h"
 #include "world/where.h"
 #include "world/world.h"
 
@@ -143,7 +144,7 @@ void printPageTitle(std::string_view title) {
 void setUpBallDemo(int kind) {
     clearPage();
     newLevelReset();
-    game.lives = 8;
+    game.lives = kStartingLives;
     setPlayfield(FieldMode::Demo);
     redrawWalls();
     game.ballCount = kDemoBalls;

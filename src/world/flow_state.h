@@ -25,7 +25,7 @@ struct FillColour {
 // program ends.
 using CustomCounts = std::array<i16, kBallKinds>;
 
-// The held-button repeat of "&" menus (menu.cpp alone uses it). It lives across
+// The held-button repeat of right-button menus (menu.cpp alone uses it). It lives across
 // calls, so that a button held on the custom-level page keeps repeating while the
 // page calls the menu again. It follows one press, made while such a menu was open
 // and ready for it; the driver's press count tells whether the button has been let

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "world/lives_rules.h"
+#include "world/multiplier_values.h"
+
 namespace veldrox {
 
 using i16 = std::int16_t;
@@ -40,7 +43,7 @@ inline constexpr i16 kVertical = 1;
 struct GameState {
     double score = 0;
     double level = 0;
-    double lives = 8;
+    double lives = kStartingLives;
     double bonus = 0;
     double levelStartBonus = 0;
     i16 bonusLevel = 0;
@@ -100,8 +103,8 @@ struct MagnetState {
 struct MultiplierState {
     i16 multiplierX = -10000;
     i16 multiplierY = -10000;
-    i16 multiplierValue = 2;
-    i16 multiplierShown = 2;
+    i16 multiplierValue = kFirstMultiplier;
+    i16 multiplierShown = kFirstMultiplier;
     MultiplierPlace place = MultiplierPlace::NotShownYet;
     friend bool operator==(const MultiplierState&, const MultiplierState&) = default;
 };

@@ -5,6 +5,7 @@
 
 #include "machine/screen.h"
 #include "world/game_state.h"
+#include "world/gun_rules.h"
 
 namespace veldrox {
 
@@ -60,13 +61,14 @@ struct LaserState {
     i16 highArm = 0;
     bool lowArmDone = false;
     bool highArmDone = false;
-    i16 laserSpeed = 5;
+    i16 laserSpeed = kLaserBaseSpeed;
     bool laserHit = false;
     i16 laserHitBall = -1;
     bool laserHitSeen = false;
-    i16 laserColour = 9;
-    // Half sizes of the gun's body: horizontal 18 x 4, vertical 5 x 14.
-    i16 gunHalfWidthH = 18, gunHalfHeightH = 4, gunHalfWidthV = 5, gunHalfHeightV = 14;
+    i16 laserColour = kLaserAttribute;
+    // Half sizes of the gun's body lying (H) and standing (V).
+    i16 gunHalfWidthH = kGunHalfWidthH, gunHalfHeightH = kGunHalfHeightH;
+    i16 gunHalfWidthV = kGunHalfWidthV, gunHalfHeightV = kGunHalfHeightV;
     bool clickArmed = false;
     friend bool operator==(const LaserState&, const LaserState&) = default;
 };
