@@ -12,6 +12,7 @@
 #include "machine/screen.h"
 #include "machine/text.h"
 #include "play/block_table.h"
+#include "play/fill_rules.h"
 #include "play/items.h"
 #include "play/magnets.h"
 #include "play/scoring.h"
@@ -53,7 +54,7 @@ constexpr int kTitleAttr = 8;
 constexpr int kDimLivesAttr = 8;  // lives that cannot be lost
 
 constexpr double kMostLives = 99;
-constexpr int kFullBarPercent = 80;
+constexpr int kFullBarPercent = kClearPercent;
 constexpr float kBlinkSeconds = 0.1f;
 
 // The percentage bar and the boxes the icons are cleared with.
