@@ -26,7 +26,7 @@ void startLevel(HeadlessHost& host) {
     game.turboCount = 2;
     game.magnetCount = 4;
     field.filledArea = field.fieldArea / 3;
-    updateStatusBar(StatusMode::Full);
+    drawStatusBar(StatusMode::Full, runStatusRules(StatusMode::Full));
 }
 
 void countAllocations(benchmark::State& state, long long before) {
@@ -39,7 +39,7 @@ void BM_UpdateWithNothingChanged(benchmark::State& state) {
     startLevel(host);
     const long long before = allocationCount();
     for (auto _ : state) {
-        updateStatusBar(StatusMode::Update);
+        drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
         benchmark::ClobberMemory();
     }
     countAllocations(state, before);
@@ -57,7 +57,7 @@ void BM_UpdateWithCountdownsRunning(benchmark::State& state) {
     motion.mirrorTickTime = seconds();
     const long long before = allocationCount();
     for (auto _ : state) {
-        updateStatusBar(StatusMode::Update);
+        drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
         benchmark::ClobberMemory();
     }
     countAllocations(state, before);
@@ -73,7 +73,7 @@ void BM_UpdateWithThePercentageChanging(benchmark::State& state) {
     const long long before = allocationCount();
     for (auto _ : state) {
         field.filledArea = field.filledArea == third ? third + field.fieldArea / 100 : third;
-        updateStatusBar(StatusMode::Update);
+        drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
         benchmark::ClobberMemory();
     }
     countAllocations(state, before);

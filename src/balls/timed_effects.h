@@ -1,6 +1,6 @@
 #pragma once
-// The countdowns of the timed item effects. The status bar runs them at every call,
-// at the moments it shows them.
+// The countdowns of the timed item effects. The status bar's rules step
+// (status_rules.h) runs them at every redraw of the bar, which shows them.
 namespace veldrox {
 
 // Without a motion item in force its seconds are off. While they run, every second

@@ -5,6 +5,7 @@
 #include "balls/ball_motion.h"
 #include "balls/isolation.h"
 #include "balls/popups.h"
+#include "balls/status_rules.h"
 #include "flow/high_scores.h"
 #include "flow/isolation_points.h"
 #include "flow/level_end.h"
@@ -61,7 +62,8 @@ void endMotionEffects() {
 void cycleMultiplier() {
     multiplier.multiplierValue = static_cast<i16>(multiplier.multiplierValue % kLastMultiplier + 1);
     multiplier.place = MultiplierPlace::Collected;
-    updateStatusBar(StatusMode::Multiplier);
+    const StatusReadings readings = runStatusRules(StatusMode::Multiplier);
+    drawStatusBar(StatusMode::Multiplier, readings);
 }
 
 void cheatKeys() {
@@ -125,7 +127,8 @@ enum class PauseChoice { Resume, Quit };
 void drawPauseScreen() {
     fillBox(0, 0, 639, 349, 0);
     for (int slot = 0; slot < kFirstWallSlot; ++slot) drawBlock(slot, false);
-    updateStatusBar(StatusMode::Full);
+    const StatusReadings readings = runStatusRules(StatusMode::Full);
+    drawStatusBar(StatusMode::Full, readings);
     drawHighScoreTable(12, 15, -1, "H I G H    S C O R E S");
     setTextColour(8);
     locate(2);
@@ -204,7 +207,8 @@ void endBonusLevel() {
     setTextColour(4);
     locate(14, 41);
     printNumber(total, true);
-    updateStatusBar(StatusMode::Full);
+    const StatusReadings readings = runStatusRules(StatusMode::Full);
+    drawStatusBar(StatusMode::Full, readings);
     tallyTick();
     waitForClick(23, 25, 7);
 }
@@ -279,7 +283,9 @@ LevelOutcome playLevel() {
         loseLifeIfHit();
         completeWall({drawBalls, showCollectedMultiplier});
         if (game.lives >= 0) drawGun(blinkColour());
-        updateStatusBar(frameState.firstFrame ? StatusMode::Full : StatusMode::Update);
+        const StatusMode barMode = frameState.firstFrame ? StatusMode::Full : StatusMode::Update;
+        const StatusReadings barReadings = runStatusRules(barMode);
+        drawStatusBar(barMode, barReadings);
         if (gameOverStep()) return LevelOutcome::GameOverToMenu;
         showDrawingPage();
         multiplier.multiplierShown = multiplier.multiplierValue;

@@ -4,6 +4,7 @@
 
 #include "balls/isolation.h"
 #include "balls/popups.h"
+#include "balls/status_rules.h"
 #include "base/conversions.h"
 #include "flow/frame_loop.h"
 #include "flow/isolation_points.h"
@@ -58,7 +59,8 @@ void revealMultiplierRow() {
     showMultiplier(16, 44);
     const i16 value = multiplier.multiplierValue;
     multiplier.multiplierValue = 0;
-    updateStatusBar(StatusMode::Multiplier);
+    const StatusReadings readings = runStatusRules(StatusMode::Multiplier);
+    drawStatusBar(StatusMode::Multiplier, readings);
     multiplier.multiplierValue = value;
     tallyTick();
 }
@@ -107,7 +109,8 @@ void levelEndTally() {
     waitForMusic();
     motion.fastMotion = motion.slowMotion = motion.ballsPaused = false;
     game.mirrorSeconds = 0;
-    updateStatusBar(StatusMode::Quiet);
+    const StatusReadings quietReadings = runStatusRules(StatusMode::Quiet);
+    drawStatusBar(StatusMode::Quiet, quietReadings);
     clearPlayfield();
     const bool withMultiplier = multiplier.place == MultiplierPlace::Collected;
     printTallyLabels(withMultiplier);
@@ -121,7 +124,8 @@ void levelEndTally() {
     if (withMultiplier) revealMultiplierRow();
     printTallyNumber(withMultiplier ? 17 : 15, tally.totalBonus);
     tallyTick();
-    updateStatusBar(StatusMode::Score);
+    const StatusReadings scoreReadings = runStatusRules(StatusMode::Score);
+    drawStatusBar(StatusMode::Score, scoreReadings);
     waitForClick(23, 25, 7);
 }
 

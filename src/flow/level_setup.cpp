@@ -4,6 +4,7 @@
 
 #include "balls/ball_kinds.h"
 #include "balls/popups.h"
+#include "balls/status_rules.h"
 #include "base/conversions.h"
 #include "flow/high_scores.h"
 #include "flow/isolation_points.h"
@@ -47,7 +48,8 @@ void announceBonusLevel(int k) {
     printCentred("You will not lose any lives.", 33);
     locate(15);
     printCentred("You have" + numberString(game.bonusSeconds) + " seconds.", 33);
-    updateStatusBar(StatusMode::Full);
+    const StatusReadings readings = runStatusRules(StatusMode::Full);
+    drawStatusBar(StatusMode::Full, readings);
     showDrawingPage();
     delay(1000);
     waitForClick(23, 25, 7);
@@ -148,7 +150,8 @@ void clearPlayfield() {
 void redrawPlayfield() {
     clearPlayfield();
     redrawWalls();
-    updateStatusBar(StatusMode::Full);
+    const StatusReadings readings = runStatusRules(StatusMode::Full);
+    drawStatusBar(StatusMode::Full, readings);
 }
 
 }  // namespace veldrox

@@ -1,6 +1,6 @@
 #pragma once
-// The points and lives that follow from the score and the filled share. The status
-// bar applies them at every call, before it shows what they changed.
+// The points and lives that follow from the score and the filled share. They run in
+// the status bar's rules step (balls/status_rules.h), before it shows what they changed.
 namespace veldrox {
 
 // Every multiple of kPointsPerExtraLife above 0 the score has passed since it was last

@@ -47,7 +47,7 @@ bool inputStep() {
     matchCheatCodes();
     if (frameState.frameKey == kKeyF2) {
         game.soundOn = game.soundOn == 0 ? 1 : 0;
-        updateStatusBar(StatusMode::Update);
+        drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
         return true;
     }
     return false;

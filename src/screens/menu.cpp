@@ -77,7 +77,7 @@ void repeatHeldButton(bool& armed) {
 
 void toggleSound() {
     game.soundOn = game.soundOn == 0 ? 1 : 0;
-    updateStatusBar(StatusMode::Update);
+    drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
 }
 
 bool isUnderPointer(const MenuItem& item) {

@@ -5,20 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "balls/timed_effects.h"
 #include "base/conversions.h"
 #include "base/decimal.h"
-#include "machine/clock.h"
 #include "machine/screen.h"
 #include "machine/text.h"
-#include "play/block_table.h"
 #include "play/fill_rules.h"
 #include "play/items.h"
-#include "play/magnets.h"
-#include "play/scoring.h"
 #include "screens/text_cells.h"
-#include "world/palette_effects.h"
-#include "world/sound_effects.h"
 #include "world/sprites.h"
 #include "world/timed_step.h"
 #include "world/world.h"
@@ -53,7 +46,6 @@ constexpr int kStatusAttr = 9;
 constexpr int kTitleAttr = 8;
 constexpr int kDimLivesAttr = 8;  // lives that cannot be lost
 
-constexpr double kMostLives = 99;
 constexpr int kFullBarPercent = kClearPercent;
 constexpr float kBlinkSeconds = 0.1f;
 
@@ -69,8 +61,6 @@ constexpr int kMirrorIconY = 280, kMirrorBoxRight = 530, kMirrorBoxBottom = 290;
 // The multiplier's colour by value 0-4; 0 erases.
 constexpr std::array<int, 5> kMultiplierAttr = {0, 11, 10, 9, 14};
 constexpr char kOneHalfGlyph = static_cast<char>(171);
-
-StatusBarShown& shown = world.statusBarShown;
 
 // One row's text put together in place, so that drawing a row never allocates.
 struct RowText {
@@ -115,121 +105,10 @@ void printRow(int row, RowText& text) {
     printText(text.addBlanksToEdge(kLeftColumn).view(), true);
 }
 
-bool inBonusLevel() {
-    return game.bonusLevel != 0;
-}
-
-bool printsScoreAndLives(StatusMode mode) {
-    return mode == StatusMode::Update || mode == StatusMode::Full || mode == StatusMode::Score;
-}
-
 void printTitle() {
     locate(kTitleRow, kLeftColumn);
     setTextColour(kTitleAttr);
     printText("V E L D R O X");
-}
-
-void showLevel(bool full) {
-    const int level = roundHalfEven(game.level);
-    if (level == shown.level && !full) return;
-    shown.level = level;
-    RowText text;
-    if (inBonusLevel()) {
-        text.add("BONUS LEVEL").addNumberText(game.bonusLevel);
-    } else {
-        text.add("LEVEL:").addNumberText(game.level).add("  ");
-    }
-    locate(kLevelRow, kLeftColumn);
-    printText(text.view(), true);
-}
-
-void showTime(bool full) {
-    if (game.bonusSeconds == shown.time && !full) return;
-    shown.time = game.bonusSeconds;
-    RowText text;
-    printRow(kTimeRow, text.add("TIME:").addNumber(game.bonusSeconds));
-}
-
-void showScore(StatusMode mode) {
-    if (printsScoreAndLives(mode)) {
-        RowText text;
-        printRow(kScoreRow, text.add("SCORE:").addNumber(game.score));
-    }
-}
-
-void showBonus(bool full) {
-    if (game.bonus == shown.bonus && !full) return;
-    shown.bonus = game.bonus;
-    RowText text;
-    printRow(kBonusRow, text.add("BONUS:").addNumber(game.bonus));
-}
-
-// Only the last life (lives 0) blinks; lives that cannot be lost show dimmed and steady.
-void showLives(bool full, int row) {
-    if (inBonusLevel() || game.cheatFlags[Cheat::UnlimitedLives]) {
-        setTextColour(kDimLivesAttr);
-        shown.blinkTime = seconds();
-        shown.blinkState = 1;
-    }
-    if (roundHalfEven(game.lives) == shown.lives && !full && game.lives != 0) return;
-    game.lives = std::min(game.lives, kMostLives);
-    if (game.lives != shown.lives && game.lives < 0) playEffect(Effect::GameLost, true);
-    const float now = seconds();
-    if (hasPassed(now, shown.blinkTime, kBlinkSeconds)) {
-        shown.blinkState ^= 1;
-        shown.blinkTime = now;
-    }
-    if (game.lives > 0) shown.blinkState = 1;
-    if (shown.lives < game.lives) playEffect(Effect::ExtraLife, true);
-    shown.lives = roundHalfEven(game.lives);
-    if (shown.blinkState == 1 && game.lives >= 0) {
-        RowText text;
-        printRow(row, text.add("LIVES:").addNumber(game.lives));
-    } else {
-        locate(row, kLeftColumn);
-        printText("         ");
-    }
-}
-
-void showPercent(bool full) {
-    const int percent = field.filledPercent;
-    if (percent == shown.percent && !full) return;
-    shown.percent = percent;
-    fillBox(kBarX, kBarY, kBarClearRight, kBarClearBottom, 0);
-    RowText label;
-    label.addDigits(percent).add('%');
-    RowText text = label;
-    locate(kPercentRow, kPercentColumn);
-    printText(text.add(' ').view(), true);
-    const int colour = percent >= kFullBarPercent ? kStatusAttr : fillColour.fillAttr;
-    drawPercentBar(kBarX, kBarY, kBarHeight, kBarWidth, label.view(), colour, colour);
-}
-
-void showStockCount(i16& count, int& shownCount, const Image& image, int imageX, int column,
-                    int row, bool full) {
-    if (count == shownCount && !full) return;
-    shownCount = count;
-    count = std::min(count, kMostStock);
-    putImage(imageX, cellY(row) + 2, image, PutMode::Pset);
-    RowText text;
-    text.add('=').addNumber(count);
-    if (count <= 9) text.add(' ');
-    locate(row, column);
-    printText(text.view());
-}
-
-void showStock(bool full, int row) {
-    showStockCount(game.turboCount, shown.turbo, sprites.turboImage, kIconX, kCountColumn, row,
-                   full);
-    showStockCount(game.magnetCount, shown.magnets, sprites.magnetImage, kMagnetIconX,
-                   kMagnetCountColumn, row, full);
-}
-
-void showSound(bool full, int row) {
-    if (game.soundOn == shown.sound && !full) return;
-    shown.sound = game.soundOn;
-    locate(row, kLeftColumn);
-    printText(game.soundOn != 0 ? "SOUND: ON " : "SOUND: OFF", true);
 }
 
 // Prints a countdown's seconds at column 68, attribute 9.
@@ -240,21 +119,189 @@ void printSeconds(int row, i16 secondsLeft) {
     printText(text.view(), true);
 }
 
-void showMotion(bool full) {
-    const std::array<i16, 3> flags = {motion.fastMotion, motion.slowMotion, motion.ballsPaused};
-    const std::array<const Image*, 3> icons = {&sprites.fastImage, &sprites.slowImage,
-                                               &sprites.pauseImage};
+void printMultiplier(i16 multiplierValue, int row, int column) {
+    const int value = std::clamp<int>(multiplierValue, 0, 4);
+    setTextColour(kMultiplierAttr[value]);
+    RowText text;
+    text.add('x');
+    if (value == 1) {
+        text.add(kOneHalfGlyph);
+    } else {
+        text.addDigits(value);
+    }
+    locate(row, column);
+    printText(text.view());
+}
+
+// One redraw of the bar. It sees the world only as `w`, which it cannot change, and
+// the rules step's readings; what it prints it records in `shown`.
+struct BarDrawing {
+    StatusMode mode;
+    const StatusReadings& readings;
+    const World& w;
+    StatusBarShown& shown;
+
+    bool full() const { return mode == StatusMode::Full; }
+    bool inBonusLevel() const { return w.game.bonusLevel != 0; }
+
+    void draw();
+    void showLevel();
+    void showTime();
+    void showScore();
+    void showBonus();
+    void showLives(int row);
+    void showPercent();
+    void showStockCount(i16 countBefore, i16 count, int& shownCount, const Image& image, int imageX,
+                        int column, int row);
+    void showStock(int row);
+    void showSound(int row);
+    void showMotion();
+    void showMirror();
+};
+
+void BarDrawing::draw() {
+    const Layout& rows = inBonusLevel() ? kBonusLevelLayout : kNormalLayout;
+    shown.lives = readings.livesShown;
+    if (full()) printTitle();
+    setTextColour(kStatusAttr);
+    showLevel();
+    if (inBonusLevel()) showTime();
+    if (readings.scoreChanged || full() || mode == StatusMode::Quiet || mode == StatusMode::Score)
+        showScore();
+    if (!inBonusLevel()) showBonus();
+    if (showsScoreAndLives(mode)) showLives(rows.lives);
+    setTextColour(kStatusAttr);
+    if (!inBonusLevel()) showPercent();
+    showStock(rows.stock);
+    showSound(rows.sound);
+    if (w.multiplier.place == MultiplierPlace::Collected &&
+        (full() || mode == StatusMode::Multiplier)) {
+        printMultiplier(w.multiplier.multiplierValue, kMultiplierRow, kLeftColumn);
+        setTextColour(kStatusAttr);
+    }
+    showMotion();
+    if (readings.mirrorInForce) showMirror();
+}
+
+void BarDrawing::showLevel() {
+    const int level = roundHalfEven(w.game.level);
+    if (level == shown.level && !full()) return;
+    shown.level = level;
+    RowText text;
+    if (inBonusLevel()) {
+        text.add("BONUS LEVEL").addNumberText(w.game.bonusLevel);
+    } else {
+        text.add("LEVEL:").addNumberText(w.game.level).add("  ");
+    }
+    locate(kLevelRow, kLeftColumn);
+    printText(text.view(), true);
+}
+
+void BarDrawing::showTime() {
+    if (w.game.bonusSeconds == shown.time && !full()) return;
+    shown.time = w.game.bonusSeconds;
+    RowText text;
+    printRow(kTimeRow, text.add("TIME:").addNumber(w.game.bonusSeconds));
+}
+
+// The score as the rules step found it, before its fill points.
+void BarDrawing::showScore() {
+    if (!showsScoreAndLives(mode)) return;
+    RowText text;
+    printRow(kScoreRow, text.add("SCORE:").addNumber(readings.score));
+}
+
+void BarDrawing::showBonus() {
+    if (w.game.bonus == shown.bonus && !full()) return;
+    shown.bonus = w.game.bonus;
+    RowText text;
+    printRow(kBonusRow, text.add("BONUS:").addNumber(w.game.bonus));
+}
+
+// Only the last life (lives 0) blinks; lives that cannot be lost show dimmed and
+// steady. The rules step read the clock for both, and only for a redraw the blink.
+void BarDrawing::showLives(int row) {
+    if (readings.steadyLivesTime) {
+        setTextColour(kDimLivesAttr);
+        shown.blinkTime = *readings.steadyLivesTime;
+        shown.blinkState = 1;
+    }
+    if (!readings.livesBlinkTime) return;
+    const float now = *readings.livesBlinkTime;
+    if (hasPassed(now, shown.blinkTime, kBlinkSeconds)) {
+        shown.blinkState ^= 1;
+        shown.blinkTime = now;
+    }
+    const double lives = w.game.lives;
+    if (lives > 0) shown.blinkState = 1;
+    shown.lives = roundHalfEven(lives);
+    if (shown.blinkState == 1 && lives >= 0) {
+        RowText text;
+        printRow(row, text.add("LIVES:").addNumber(lives));
+    } else {
+        locate(row, kLeftColumn);
+        printText("         ");
+    }
+}
+
+void BarDrawing::showPercent() {
+    const int percent = w.field.filledPercent;
+    if (percent == shown.percent && !full()) return;
+    shown.percent = percent;
+    fillBox(kBarX, kBarY, kBarClearRight, kBarClearBottom, 0);
+    RowText label;
+    label.addDigits(percent).add('%');
+    RowText text = label;
+    locate(kPercentRow, kPercentColumn);
+    printText(text.add(' ').view(), true);
+    const int colour = percent >= kFullBarPercent ? kStatusAttr : w.fillColour.fillAttr;
+    drawPercentBar(kBarX, kBarY, kBarHeight, kBarWidth, label.view(), colour, colour);
+}
+
+// A count is redrawn when it changed since it was shown as it stood before the rules
+// held it at 99; the held count is printed.
+void BarDrawing::showStockCount(i16 countBefore, i16 count, int& shownCount, const Image& image,
+                                int imageX, int column, int row) {
+    if (countBefore == shownCount && !full()) return;
+    shownCount = countBefore;
+    putImage(imageX, cellY(row) + 2, image, PutMode::Pset);
+    RowText text;
+    text.add('=').addNumber(count);
+    if (count <= 9) text.add(' ');
+    locate(row, column);
+    printText(text.view());
+}
+
+void BarDrawing::showStock(int row) {
+    showStockCount(readings.turboCount, w.game.turboCount, shown.turbo, w.sprites.turboImage,
+                   kIconX, kCountColumn, row);
+    showStockCount(readings.magnetCount, w.game.magnetCount, shown.magnets, w.sprites.magnetImage,
+                   kMagnetIconX, kMagnetCountColumn, row);
+}
+
+void BarDrawing::showSound(int row) {
+    if (w.game.soundOn == shown.sound && !full()) return;
+    shown.sound = w.game.soundOn;
+    locate(row, kLeftColumn);
+    printText(w.game.soundOn != 0 ? "SOUND: ON " : "SOUND: OFF", true);
+}
+
+// The icons of the effects in force before the countdown, the seconds left after it.
+void BarDrawing::showMotion() {
+    const std::array<bool, 3>& flags = readings.motionFlags;
+    const std::array<const Image*, 3> icons = {&w.sprites.fastImage, &w.sprites.slowImage,
+                                               &w.sprites.pauseImage};
     constexpr std::array<int, 3> iconY = {kMotionIconY, kMotionIconY, kPauseIconY};
-    const bool changed = full || !std::equal(flags.begin(), flags.end(), shown.motionFlags.begin());
+    const bool changed =
+        full() || !std::equal(flags.begin(), flags.end(), shown.motionFlags.begin());
     if (changed) fillBox(kIconX, kMotionBoxTop, kMotionBoxRight, kMotionBoxBottom, 0);
     for (int i = 0; i < 3; ++i) {
-        if (flags[i] == shown.motionFlags[i] && !full) continue;
-        if (flags[i] == 1) putImage(kIconX, iconY[i], *icons[i], PutMode::Pset);
+        if (flags[i] == shown.motionFlags[i] && !full()) continue;
+        if (flags[i]) putImage(kIconX, iconY[i], *icons[i], PutMode::Pset);
         shown.motionFlags[i] = flags[i];
     }
-    countDownMotionEffects();
-    if (motion.motionSeconds > -1) {
-        printSeconds(kMotionRow, motion.motionSeconds);
+    if (w.motion.motionSeconds > -1) {
+        printSeconds(kMotionRow, w.motion.motionSeconds);
     } else {
         locate(kMotionRow, kCountColumn);
         printText("  ", true);
@@ -262,10 +309,10 @@ void showMotion(bool full) {
 }
 
 // The Mirror's icon and seconds, or their place cleared once it has ended.
-void showMirror() {
-    if (game.mirrorSeconds >= 0) {
+void BarDrawing::showMirror() {
+    if (w.game.mirrorSeconds >= 0) {
         drawMirrorSprite(kIconX, kMirrorIconY);
-        printSeconds(kMirrorRow, game.mirrorSeconds);
+        printSeconds(kMirrorRow, w.game.mirrorSeconds);
     } else {
         fillBox(kIconX, kMirrorIconY, kMirrorBoxRight, kMirrorBoxBottom, 0);
         locate(kMirrorRow, kCountColumn);
@@ -287,57 +334,17 @@ int labelPercent(std::string_view label) {
 
 }  // namespace
 
-void updateStatusBar(StatusMode mode) {
-    const bool full = mode == StatusMode::Full;
-    const Layout& rows = inBonusLevel() ? kBonusLevelLayout : kNormalLayout;
-    // No extra-life sound for the lives a level starts with.
-    if (game.bonus == game.levelStartBonus) shown.lives = roundHalfEven(game.lives);
-    if (full) printTitle();
-    setTextColour(kStatusAttr);
-    showLevel(full);
-    if (inBonusLevel()) showTime(full);
-    const bool scoreChanged = game.score != scoring.countedScore;
-    grantExtraLives();
-    if (scoreChanged || full || mode == StatusMode::Quiet || mode == StatusMode::Score)
-        showScore(mode);
-    if (!inBonusLevel()) showBonus(full);
-    if (printsScoreAndLives(mode)) showLives(full, rows.lives);
-    setTextColour(kStatusAttr);
-    updateFilledPercent();
-    if (!inBonusLevel()) {
-        payFillPoints();
-        showPercent(full);
-    }
-    refillUnlimitedStock();
-    showStock(full, rows.stock);
-    showSound(full, rows.sound);
-    if (multiplier.place == MultiplierPlace::Collected &&
-        (full || mode == StatusMode::Multiplier)) {
-        showMultiplier(kMultiplierRow, kLeftColumn);
-        setTextColour(kStatusAttr);
-    }
-    showMotion(full);
-    const bool mirrorInForce = game.mirrorSeconds >= 0;
-    countDownMirror();
-    if (mirrorInForce) showMirror();
+void drawStatusBar(StatusMode mode, const StatusReadings& readings) {
+    BarDrawing{mode, readings, world, world.statusBarShown}.draw();
 }
 
 void showCollectedMultiplier() {
-    updateStatusBar(StatusMode::Multiplier);
+    const StatusReadings readings = runStatusRules(StatusMode::Multiplier);
+    drawStatusBar(StatusMode::Multiplier, readings);
 }
 
 void showMultiplier(int row, int column) {
-    const int value = std::clamp<int>(multiplier.multiplierValue, 0, 4);
-    setTextColour(kMultiplierAttr[value]);
-    RowText text;
-    text.add('x');
-    if (value == 1) {
-        text.add(kOneHalfGlyph);
-    } else {
-        text.addDigits(value);
-    }
-    locate(row, column);
-    printText(text.view());
+    printMultiplier(multiplier.multiplierValue, row, column);
 }
 
 void drawPercentBar(int x, int y, int height, int width, std::string_view label, int outlineAttr,

@@ -1,23 +1,20 @@
 #pragma once
-// The status bar at the right of the playfield (text columns 66-80). Each call also
-// applies, at its fixed moments, the rules of what it shows (the extra lives, the
-// filled percentage and its points, the unlimited stock, the countdowns of the timed
-// effects); those rules live with the rules (play/scoring.h, balls/timed_effects.h).
+// The status bar at the right of the playfield (text columns 66-80). Every redraw
+// comes after the rules it shows have run (runStatusRules, balls/status_rules.h),
+// and draws from what they returned and from the world, which it only reads: it
+// writes only its record of what it shows (world.statusBarShown) and, through the
+// Mirror's icon, the Mirror sprite's animation.
 #include <string_view>
+
+#include "balls/status_rules.h"
 
 namespace veldrox {
 
-enum class StatusMode {
-    Update = 0,      // redraw what changed; every frame
-    Full = 1,        // redraw every row and the title, after the screen was cleared
-    Multiplier = 2,  // no score or lives rows, but the collected multiplier
-    Quiet = 3,       // no score, lives or multiplier rows; the score is always counted
-    Score = 4,       // like Update, with the score row always printed
-};
-
-void updateStatusBar(StatusMode mode);
-// The status bar the moment a wall has taken the multiplier (StatusMode::Multiplier):
-// the redraw the frame loop hands down to the walls it builds.
+// Redraws the bar in `mode` from the readings of the rules step just run in that mode.
+void drawStatusBar(StatusMode mode, const StatusReadings& readings);
+// The status bar the moment a wall has taken the multiplier (StatusMode::Multiplier),
+// its rules and then its drawing: the redraw the frame loop hands down to the walls
+// it builds.
 void showCollectedMultiplier();
 
 // Prints the bonus multiplier (x1/2, x2, x3, x4 in their colours; value 0 erases it).

@@ -31,7 +31,7 @@ class LevelEnd : public FreshProgram {
         field.filledArea = 0.8 * field.fieldArea;
         field.filledPercent = 80;
         // The status bar has shown the 80 % and paid its fill points already.
-        updateStatusBar(StatusMode::Full);
+        drawStatusBar(StatusMode::Full, runStatusRules(StatusMode::Full));
         game.score = 0;
     }
     // Runs the tally, keeping the shown rows as they stood when the click was awaited.
@@ -123,7 +123,7 @@ TEST_F(LevelEnd, ATripleMultiplierTriplesTheSubtotal) {
 TEST_F(LevelEnd, AnExtraLifeEarnedByTheTallyIsCounted) {
     game.score = 49000;
     game.bonus = 2000;
-    updateStatusBar(StatusMode::Update);
+    drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
     runTally();
     EXPECT_EQ(game.score, 51000);
     EXPECT_EQ(game.lives, 9);

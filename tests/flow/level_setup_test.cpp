@@ -164,13 +164,13 @@ TEST_F(LevelSetup, ANewGameCountsItsExtraLivesFromItsOwnScore) {
         SCOPED_TRACE(lastScore);
         // The last game ended with its score on the bar.
         game.score = lastScore;
-        updateStatusBar(StatusMode::Update);
+        drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
         startNewGame();
         newLevelReset();
-        updateStatusBar(StatusMode::Full);
+        drawStatusBar(StatusMode::Full, runStatusRules(StatusMode::Full));
         EXPECT_EQ(game.lives, 8);
         game.score = 50000;
-        updateStatusBar(StatusMode::Update);
+        drawStatusBar(StatusMode::Update, runStatusRules(StatusMode::Update));
         EXPECT_EQ(game.lives, 9);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ class StatusBar : public FreshProgram {
         game.levelStartBonus = kStartBonus;
         game.bonus = kStartBonus;
     }
+    // One redraw as the game makes it: the bar's rules, then its drawing.
+    static void redraw(StatusMode mode) { drawStatusBar(mode, runStatusRules(mode)); }
     // Makes the next change of lives count, as it does once a level is under way.
     void startPlaying() {
-        updateStatusBar(StatusMode::Full);
+        redraw(StatusMode::Full);
         game.bonus = kStartBonus - 10;
         takeNotes();
     }
@@ -129,7 +132,7 @@ TEST_F(StatusBar, FullRedrawShowsEveryRowOfEitherLayout) {
         game.lives = 3;
         game.turboCount = 5;
         game.magnetCount = 12;
-        updateStatusBar(StatusMode::Full);
+        redraw(StatusMode::Full);
         for (const RowCase& r : c.rows) EXPECT_EQ(textAt(r.row, r.col, r.text.size()), r.text);
         EXPECT_EQ(glyphAttr(1, 66), 8);
         EXPECT_EQ(glyphAttr(7, 66), 9);
@@ -143,11 +146,60 @@ TEST_F(StatusBar, FullRedrawShowsEveryRowOfEitherLayout) {
     }
 }
 
+TEST_F(StatusBar, DrawingChangesNothingButWhatTheBarShows) {
+    struct Case {
+        StatusMode mode;
+        i16 bonusLevel;
+    };
+    const std::vector<Case> cases = {
+        {StatusMode::Full, 0},  {StatusMode::Update, 0}, {StatusMode::Multiplier, 0},
+        {StatusMode::Quiet, 0}, {StatusMode::Score, 0},  {StatusMode::Update, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << ", bonus level " << c.bonusLevel);
+        world.statusBarShown = {};
+        // Every rule has work left: lives and points to grant, a share to count and pay,
+        // counts to hold and refill, countdowns whose second has passed.
+        game.bonusLevel = c.bonusLevel;
+        game.score = 120000;
+        game.lives = 120;
+        game.cheatFlags[Cheat::UnlimitedStock] = true;
+        game.turboCount = game.magnetCount = 120;
+        setFilledPercent(35);
+        multiplier.place = MultiplierPlace::Collected;
+        multiplier.multiplierValue = 2;
+        motion.slowMotion = true;
+        motion.motionSeconds = 0;
+        motion.motionTickTime = seconds() - 1.5f;
+        game.mirrorSeconds = 0;
+        motion.mirrorTickTime = seconds() - 1.5f;
+        const StatusReadings readings{.livesShown = 3,
+                                      .scoreChanged = true,
+                                      .score = game.score,
+                                      .steadyLivesTime = seconds(),
+                                      .livesBlinkTime = seconds(),
+                                      .turboCount = 120,
+                                      .magnetCount = 120,
+                                      .motionFlags = {false, true, false},
+                                      .mirrorInForce = true};
+        takeNotes();
+        const auto before = std::make_unique<World>(world);
+        drawStatusBar(c.mode, readings);
+        EXPECT_EQ(takeNotes(), 0);
+        EXPECT_NE(world.statusBarShown, before->statusBarShown);
+        auto after = std::make_unique<World>(world);
+        after->statusBarShown = before->statusBarShown;
+        after->mirrorSprite = before->mirrorSprite;
+        EXPECT_TRUE(*after == *before);
+    }
+}
+
 TEST_F(StatusBar, ValuesPrintInTheirStringForm) {
     for (const double bonus : {1175.5, 0.5, 0.0, -5.0, 3300.0, 12345678.0}) {
         SCOPED_TRACE(bonus);
         game.bonus = bonus;
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         const std::string expected = "BONUS:" + numberString(bonus);
         EXPECT_EQ(textAt(9, 66, 15), expected + std::string(15 - expected.size(), ' '));
     }
@@ -168,10 +220,10 @@ TEST_F(StatusBar, ModesDecideWhetherTheScoreRowIsPrinted) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         clearPage();
         game.score += 100;
-        updateStatusBar(c.mode);
+        redraw(c.mode);
         EXPECT_EQ(textAt(7, 66, 6) == "SCORE:", c.changedScorePrinted);
         clearPage();
-        updateStatusBar(c.mode);
+        redraw(c.mode);
         EXPECT_EQ(textAt(7, 66, 6) == "SCORE:", c.sameScorePrinted);
     }
 }
@@ -200,10 +252,10 @@ TEST_F(StatusBar, EveryFiftyThousandPointsPassedGiveALife) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
         game.lives = 3;
         game.score = c.from;
-        updateStatusBar(StatusMode::Quiet);
+        redraw(StatusMode::Quiet);
         const double lives = game.lives;
         game.score = c.to;
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(game.lives - lives, c.livesGained);
     }
 }
@@ -223,10 +275,10 @@ TEST_F(StatusBar, FilledPercentPaysPointsByLevel) {
                      << "level " << c.level << ", " << c.from << "% to " << c.to << "%");
         game.level = c.level;
         setFilledPercent(c.from);
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         const double score = game.score;
         setFilledPercent(c.to);
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(field.filledPercent, c.to);
         EXPECT_EQ(game.score - score, c.points);
     }
@@ -241,7 +293,7 @@ TEST_F(StatusBar, BarTurnsToAttribute9At80Percent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         setFilledPercent(c.percent);
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(pixelAt(520, 56), c.attr);
         EXPECT_EQ(pixelAt(591, 68), c.attr);
         const int lastFilled = 520 + 70 * c.percent / 100;
@@ -293,11 +345,11 @@ TEST_F(StatusBar, OnlyTheLastLifeBlinks) {
                      << "lives " << c.lives << ", unlimited " << c.unlimitedLives);
         game.lives = c.lives;
         game.cheatFlags[Cheat::UnlimitedLives] = c.unlimitedLives;
-        updateStatusBar(StatusMode::Full);
+        redraw(StatusMode::Full);
         std::vector<double> changes;
         bool wasShown = true;
         for (int frame = 0; frame < 60; ++frame) {
-            updateStatusBar(StatusMode::Update);
+            redraw(StatusMode::Update);
             const bool shown = textAt(11, 66, 8) == "LIVES: " + std::to_string(int(c.lives));
             if (!shown) {
                 EXPECT_EQ(textAt(11, 66, 9), "         ");
@@ -338,10 +390,10 @@ TEST_F(StatusBar, LivesChangesPlayTheirEffectsOnce) {
         if (c.levelStart) game.bonus = kStartBonus;
         game.lives = c.after;
         // A level's first frame redraws everything.
-        updateStatusBar(c.levelStart ? StatusMode::Full : StatusMode::Update);
+        redraw(c.levelStart ? StatusMode::Full : StatusMode::Update);
         EXPECT_EQ(takeNotes(), c.notes);
         EXPECT_EQ(textAt(11, 66, 9), c.shown);
-        updateStatusBar(StatusMode::Full);
+        redraw(StatusMode::Full);
         EXPECT_EQ(takeNotes(), 0);
     }
 }
@@ -362,11 +414,11 @@ TEST_F(StatusBar, StockRowsShowTheCounts) {
         SCOPED_TRACE(testing::Message() << c.turbo << " boosters, " << c.magnets << " magnets");
         game.turboCount = 88;
         game.magnetCount = 88;
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         game.cheatFlags[Cheat::UnlimitedStock] = c.unlimited;
         game.turboCount = c.turbo;
         game.magnetCount = c.magnets;
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(textAt(13, 68, 4), c.turboText);
         EXPECT_EQ(textAt(13, 75, 4), c.magnetText);
         EXPECT_EQ(game.turboCount, c.turboAfter);
@@ -378,7 +430,7 @@ TEST_F(StatusBar, StockRowsShowTheCounts) {
 TEST_F(StatusBar, SoundRowFollowsTheSetting) {
     for (const i16 soundOn : {1, 0, 1}) {
         game.soundOn = soundOn;
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(textAt(15, 66, 10), soundOn ? "SOUND: ON " : "SOUND: OFF");
     }
 }
@@ -394,15 +446,15 @@ TEST_F(StatusBar, CollectedMultiplierShowsInItsColour) {
         clearPage();
         multiplier.place = MultiplierPlace::Collected;
         multiplier.multiplierValue = c.value;
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(textAt(17, 66, 2), "  ");
-        updateStatusBar(StatusMode::Multiplier);
+        redraw(StatusMode::Multiplier);
         EXPECT_EQ(charAt(17, 66), 'x');
         EXPECT_EQ(charAt(17, 67), c.glyph);
         EXPECT_EQ(glyphAttr(17, 67), c.attr);
         // Value 0 erases it, as the level-end tally does.
         multiplier.multiplierValue = 0;
-        updateStatusBar(StatusMode::Multiplier);
+        redraw(StatusMode::Multiplier);
         EXPECT_EQ(textAt(17, 66, 2), "  ");
     }
 }
@@ -421,7 +473,7 @@ TEST_F(StatusBar, MotionCountdownEndsTheEffectAndRestoresBallSpeeds) {
     motion.motionSeconds = 2;
     motion.motionTickTime = seconds();
     for (const std::string expected : {"2 ", "1 ", "0 ", "  "}) {
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(textAt(19, 68, 2), expected);
         sleepFor(1.1);
     }
@@ -439,7 +491,7 @@ TEST_F(StatusBar, MotionRowIsBlankedOnEveryCallWithoutAnEffect) {
     for (int call = 0; call < 3; ++call) {
         locate(19, 68);
         printText("99");
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(textAt(19, 68, 2), "  ");
     }
 }
@@ -450,7 +502,7 @@ TEST_F(StatusBar, MirrorCountdownEndsWithTheGameColours) {
     setColour(1, 12, 34, 56);
     setColour(0, 2, 25, 41);
     for (const std::string expected : {"1 ", "0 ", "  "}) {
-        updateStatusBar(StatusMode::Update);
+        redraw(StatusMode::Update);
         EXPECT_EQ(textAt(21, 68, 2), expected);
         sleepFor(1.1);
     }
