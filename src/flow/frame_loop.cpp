@@ -259,7 +259,7 @@ LevelOutcome playLevel() {
         if ((frameState.frameKey == kKeyEsc || focusLost) && game.lives >= 0) {
             if (pauseScreen() == PauseChoice::Quit) return LevelOutcome::QuitToMenu;
         }
-        if (game.lives >= 0) readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
+        if (game.lives >= 0) readMouse(pointer.gunX, pointer.gunY, pointer.mouseButtons);
         if (pointer.mouseButtons == 0) laser.clickArmed = true;
         if (!laser.clickArmed) pointer.mouseButtons = 0;
         turboJitter();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "machine/machine.h"
+#include "machine/machine_state.h"
 
 namespace veldrox {
 namespace {
@@ -12,13 +13,7 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 constexpr std::uint32_t kRandomModulus = 1u << 24;
 
-struct ClockState {
-    // The generator: a 24-bit linear congruential sequence.
-    std::uint32_t randomSeed = 0x50000;
-    bool seedOverridden = false;
-    double seedOverride = 0;
-};
-ClockState clockState;
+ClockState& clockState = machine.clock;
 
 long long ticksToday(double elapsed) {
     const double t = std::fmod(host().startTimeOfDay() + elapsed, kSecondsPerDay);

@@ -20,6 +20,8 @@ void overrideRandomSeed(double seed);
 // The integer part of randomUnit() * n.
 int randomBelow(int n);
 
+// The generator (and the seed override) back to their power-on state, as
+// resetMachine leaves them.
 void resetClock();
 
 }  // namespace veldrox

@@ -33,7 +33,9 @@ struct Note {
 
 class Host {
   public:
-    virtual ~Host() = default;
+    // A host that goes takes itself out of the machine (machine.cpp), which is then
+    // without a host until its next reset: it never points at a host that is gone.
+    virtual ~Host();
     // Seconds since the program started, from the host's clock (virtual or real).
     virtual double elapsed() = 0;
     // Local time of day at program start, in seconds since midnight.

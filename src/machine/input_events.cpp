@@ -1,21 +1,24 @@
 #include "machine/input_events.h"
 
 #include "machine/machine_input.h"
+#include "machine/machine_state.h"
 
 namespace veldrox {
 namespace {
 
-InputTap* inputTap = nullptr;
-
 void handOver(const InputEvent& event) {
-    if (inputTap != nullptr && !inputTap->pass(event)) return;
+    if (machine.inputTap != nullptr && !machine.inputTap->pass(event)) return;
     deliverInput(event);
 }
 
 }  // namespace
 
+InputTap::~InputTap() {
+    if (machine.inputTap == this) machine.inputTap = nullptr;
+}
+
 void setInputTap(InputTap* tap) {
-    inputTap = tap;
+    machine.inputTap = tap;
 }
 
 void deliverInput(const InputEvent& event) {

@@ -43,13 +43,15 @@ struct InputEvent {
 // keeps each one, a replay keeps the player's own input from the game.
 class InputTap {
   public:
-    virtual ~InputTap() = default;
+    // A tap that goes takes itself out of the machine, as a host does.
+    virtual ~InputTap();
     // Whether the machine takes the event in.
     virtual bool pass(const InputEvent& event) = 0;
 };
 
 // From now on every host call above goes through `tap` (nullptr: straight to the
-// machine). The tap outlives its installation; resetMachine leaves it as it is.
+// machine), until another is installed or the tap goes; resetMachine leaves it as
+// it is.
 void setInputTap(InputTap* tap);
 
 // Hands an event to the machine past the tap: the replay's recorded input.

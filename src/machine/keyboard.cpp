@@ -1,26 +1,13 @@
 #include "machine/keyboard.h"
 
-#include <array>
-
 #include "machine/machine.h"
 #include "machine/machine_input.h"
+#include "machine/machine_state.h"
 
 namespace veldrox {
 namespace {
 
-// A waiting key: one code, or CHR$(0) and a scan code when extended is set.
-struct BufferedKey {
-    std::uint8_t code = 0;
-    bool extended = false;
-};
-
-struct KeyboardState {
-    std::array<BufferedKey, kKeyBufferSize> buffer{};
-    int head = 0;
-    int count = 0;
-    std::uint8_t portByte = 0;
-};
-KeyboardState keyboard;
+KeyboardState& keyboard = machine.keyboard;
 
 void pushKey(BufferedKey key) {
     // A full buffer drops the new key, as the BIOS did.
@@ -30,10 +17,6 @@ void pushKey(BufferedKey key) {
 }
 
 }  // namespace
-
-void resetKeyboard() {
-    keyboard = KeyboardState{};
-}
 
 void keyboardTakeCharacter(std::uint8_t code) {
     pushKey({code, false});

@@ -23,6 +23,4 @@ inline const std::string kKeyEsc = std::string("\x1b", 1);
 inline const std::string kKeyEnter = std::string("\r", 1);
 inline const std::string kKeyBackspace = std::string("\b", 1);
 
-void resetKeyboard();
-
 }  // namespace veldrox

@@ -3,44 +3,30 @@
 #include <cmath>
 
 #include "base/end_signals.h"
-#include "machine/clock.h"
 #include "machine/input_events.h"
-#include "machine/keyboard.h"
 #include "machine/machine_input.h"
-#include "machine/mouse_driver.h"
+#include "machine/machine_state.h"
 #include "machine/palette.h"
 #include "machine/screen.h"
-#include "machine/sound.h"
-#include "machine/text.h"
 
 namespace veldrox {
 namespace {
 
-struct MachineState {
-    Host* host = nullptr;
-    double nextFrame = 0;
-    long long frames = 0;
-    int pollsSinceFrame = 0;
-    bool closed = false;
-    bool focusLost = false;
-    // The last reading of the host's clock.
-    double lastElapsed = 0;
-};
-MachineState machine;
+FramePacing& pacing = machine.pacing;
+WindowState& window = machine.window;
 
 }  // namespace
 
 void resetMachine(Host& h) {
-    machine = MachineState{};
+    InputTap* const tap = machine.inputTap;
+    machine = Machine{};
     machine.host = &h;
-    machine.nextFrame = machineElapsed() + kFrameSeconds;
-    resetScreen();
-    resetText();
-    resetPalette();
-    resetKeyboard();
-    resetMouseDriver();
-    resetClock();
-    resetSound();
+    machine.inputTap = tap;
+    pacing.nextFrame = machineElapsed() + kFrameSeconds;
+}
+
+Host::~Host() {
+    if (machine.host == this) machine.host = nullptr;
 }
 
 Host& host() {
@@ -48,16 +34,16 @@ Host& host() {
 }
 
 void machineTakeWindowClosed() {
-    machine.closed = true;
+    window.closed = true;
 }
 
 void machineTakeFocusLost() {
-    machine.focusLost = true;
+    window.focusLost = true;
 }
 
 bool takeFocusLoss() {
-    const bool lost = machine.focusLost;
-    machine.focusLost = false;
+    const bool lost = window.focusLost;
+    window.focusLost = false;
     return lost;
 }
 
@@ -69,47 +55,47 @@ void frameTick() {
     Host& h = host();
     h.present(shownPage(), attributeColours());
     double now = machineElapsed();
-    if (now < machine.nextFrame) {
-        h.sleepUntil(machine.nextFrame);
+    if (now < pacing.nextFrame) {
+        h.sleepUntil(pacing.nextFrame);
         now = machineElapsed();
     }
     // A machine that fell behind starts counting frames again from now.
-    machine.nextFrame = now - machine.nextFrame > kFrameSeconds ? now + kFrameSeconds
-                                                                : machine.nextFrame + kFrameSeconds;
-    machine.frames += 1;
-    machine.pollsSinceFrame = 0;
+    pacing.nextFrame = now - pacing.nextFrame > kFrameSeconds ? now + kFrameSeconds
+                                                              : pacing.nextFrame + kFrameSeconds;
+    pacing.frames += 1;
+    pacing.pollsSinceFrame = 0;
     // A signal asking the program to end ends it as closing the window does. It is
     // handed over as the window's closing, with the frame's input, so that whatever
     // watches the input (a recording) sees it there too.
-    if (endSignalCaught() && !machine.closed) hostWindowClosed();
+    if (endSignalCaught() && !window.closed) hostWindowClosed();
     h.pumpInput();
-    if (machine.closed) throw WindowClosed{};
+    if (window.closed) throw WindowClosed{};
 }
 
 void notePoll() {
-    if (++machine.pollsSinceFrame >= kPollsPerIdleFrame) frameTick();
+    if (++pacing.pollsSinceFrame >= kPollsPerIdleFrame) frameTick();
 }
 
 void sleepFor(double seconds) {
     Host& h = host();
     const double until = machineElapsed() + seconds;
     // Frames pass while sleeping, so the window stays alive and input is taken in.
-    while (machine.nextFrame <= until) frameTick();
+    while (pacing.nextFrame <= until) frameTick();
     h.sleepUntil(until);
-    if (machine.closed) throw WindowClosed{};
+    if (window.closed) throw WindowClosed{};
 }
 
 long long frameCount() {
-    return machine.frames;
+    return pacing.frames;
 }
 
 double machineElapsed() {
-    machine.lastElapsed = host().elapsed();
-    return machine.lastElapsed;
+    pacing.lastElapsed = host().elapsed();
+    return pacing.lastElapsed;
 }
 
 double lastElapsedReading() {
-    return machine.lastElapsed;
+    return pacing.lastElapsed;
 }
 
 }  // namespace veldrox

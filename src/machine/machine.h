@@ -17,7 +17,8 @@ struct WindowClosed : std::exception {
     const char* what() const noexcept override { return "window closed"; }
 };
 
-// Puts every part of the machine into its power-on state and makes `host` its body.
+// Puts every part of the machine into its power-on state and makes `host` its body:
+// one fresh Machine (machine_state.h). The input tap (setInputTap) stays installed.
 void resetMachine(Host& host);
 Host& host();
 

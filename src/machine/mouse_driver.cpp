@@ -5,23 +5,14 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/machine_input.h"
+#include "machine/machine_state.h"
 
 namespace veldrox {
 namespace {
 
-struct MouseState {
-    int x = kScreenWidth / 2;
-    int y = kScreenHeight / 2;
-    int buttons = 0;
-    int presses = 0;
-};
-MouseState mouse;
+MouseState& mouse = machine.mouse;
 
 }  // namespace
-
-void resetMouseDriver() {
-    mouse = MouseState{};
-}
 
 void mouseTakePosition(int x, int y) {
     mouse.x = std::clamp(x, 0, kScreenWidth - 1);
@@ -33,8 +24,8 @@ void mouseTakeButtons(int buttons) {
     mouse.buttons = buttons & 3;
 }
 
-// The pointer is the host's, so a reset only forgets the buttons.
-void mouseDriverReset() {
+// The pointer is the host's, so the driver's reset only forgets the buttons.
+void callMouseDriverReset() {
     mouse.buttons = 0;
 }
 

@@ -27,6 +27,7 @@ struct MusicState {
     int octave = 4;
     Articulation articulation = Articulation::Normal;
     bool background = false;
+    friend bool operator==(const MusicState&, const MusicState&) = default;
 };
 
 // Receives each note as it is parsed; `context` is passed through untouched.

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "machine/machine_state.h"
+
 namespace veldrox {
 namespace {
 
-constexpr std::array<int, 16> kStartMapping = {0,  1,  2,  3,  4,  5,  20, 7,
-                                               56, 57, 58, 59, 60, 61, 62, 63};
-
-struct PaletteState {
-    std::array<int, 16> attributeRegister{};
-    std::array<DacColour, 64> dac{};
-    AttributeColours resolved{};
-};
-PaletteState palette;
+PaletteState& palette = machine.palette;
 
 // The start-up contents of colour register n: two bits per channel, 42 and 21.
 DacColour startColour(int n) {
@@ -26,17 +20,27 @@ std::uint8_t eightBit(int level) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(level, 0, 63) * 255.0 / 63.0));
 }
 
+// The 8-bit colour a colour register's levels show.
+Rgb shownColour(const DacColour& c) {
+    return {eightBit(c.red), eightBit(c.green), eightBit(c.blue)};
+}
+
 void resolve(int attr) {
-    const DacColour& c = palette.dac[palette.attributeRegister[attr]];
-    palette.resolved[attr] = {eightBit(c.red), eightBit(c.green), eightBit(c.blue)};
+    palette.resolved[attr] = shownColour(palette.dac[palette.attributeRegister[attr]]);
 }
 
 }  // namespace
 
-void resetPalette() {
-    palette.attributeRegister = kStartMapping;
-    for (int n = 0; n < 64; ++n) palette.dac[n] = startColour(n);
-    for (int a = 0; a < 16; ++a) resolve(a);
+std::array<DacColour, 64> startDacColours() {
+    std::array<DacColour, 64> dac{};
+    for (int n = 0; n < 64; ++n) dac[n] = startColour(n);
+    return dac;
+}
+
+AttributeColours startAttributeColours() {
+    AttributeColours colours{};
+    for (int a = 0; a < 16; ++a) colours[a] = shownColour(startColour(kStartAttributeMapping[a]));
+    return colours;
 }
 
 void mapAttribute(int attr, int colourRegister) {

@@ -18,6 +18,4 @@ DacColour dacColour(int colourRegister);
 // The 8-bit colour each attribute shows now.
 const AttributeColours& attributeColours();
 
-void resetPalette();
-
 }  // namespace veldrox

@@ -5,17 +5,13 @@
 
 #include "base/conversions.h"
 #include "machine/machine.h"
+#include "machine/machine_state.h"
 #include "machine/text.h"
 
 namespace veldrox {
 namespace {
 
-struct ScreenState {
-    std::array<Page, 2> pages{};
-    int drawPage = 0;
-    int shownPage = 0;
-};
-ScreenState screen;
+ScreenState& screen = machine.screen;
 
 bool onScreen(int x, int y) {
     return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
@@ -55,10 +51,6 @@ void plotQuadrants(int cx, int cy, int dx, int dy, int attr) {
 }
 
 }  // namespace
-
-void resetScreen() {
-    screen = ScreenState{};
-}
 
 void selectPages(int drawPage, int shownPage) {
     screen.drawPage = std::clamp(drawPage, 0, 1);

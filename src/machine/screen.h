@@ -43,6 +43,4 @@ const Page& page(int number);
 const Page& shownPage();
 const Page& drawingPage();
 
-void resetScreen();
-
 }  // namespace veldrox

@@ -4,6 +4,7 @@
 
 #include "machine/clock.h"
 #include "machine/machine.h"
+#include "machine/machine_state.h"
 #include "machine/music.h"
 
 namespace veldrox {
@@ -16,7 +17,7 @@ constexpr double kHighestToneHz = 32767;
 // The longest tone the speaker's timer was ever given: 65535 ticks, an hour.
 constexpr double kLongestToneTicks = 65535;
 
-MusicState music;
+MusicState& music = machine.music;
 
 // Every note waits for room in the queue, in foreground mode too: a long
 // foreground tune then takes no longer than it would anyway, and the host's queue

@@ -15,6 +15,7 @@ void playTune(std::string_view text);
 int queuedNotes();
 void tone(double frequency, double ticks);
 
+// The music-macro state back to its power-on state, as resetMachine leaves it.
 void resetSound();
 
 }  // namespace veldrox

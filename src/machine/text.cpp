@@ -5,17 +5,13 @@
 #include <cstdio>
 
 #include "machine/font.h"
+#include "machine/machine_state.h"
 #include "machine/screen.h"
 
 namespace veldrox {
 namespace {
 
-struct TextState {
-    int row = 1;
-    int column = 1;
-    int colour = 7;
-};
-TextState text;
+TextState& text = machine.text;
 
 void paintGlyph(int row, int col, std::uint8_t code, int attr) {
     const Glyph& glyph = kFont[code];
@@ -48,10 +44,6 @@ void newLine() {
 }
 
 }  // namespace
-
-void resetText() {
-    text = TextState{};
-}
 
 void locate(int row, int col) {
     if (row > 0) text.row = std::clamp(row, 1, kTextRows);

@@ -39,6 +39,4 @@ std::string_view formatNumber(double value, NumberBuffer& buffer);
 // The printed form: the string form followed by one blank.
 std::string numberText(double value);
 
-void resetText();
-
 }  // namespace veldrox

@@ -62,7 +62,7 @@ void waitForClick(int row, int column, int colour) {
     bool released = false;
     while (true) {
         if (inputStep()) showDrawingPage();
-        readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
+        readMouse(pointer.gunX, pointer.gunY, pointer.mouseButtons);
         if (pointer.mouseButtons == 0) released = true;
         if (pointer.mouseButtons == 1 && released) return;
         if (colour == 0 && frameState.frameKey == kKeyEsc) return;

@@ -1,12 +1,15 @@
 #include "screens/game_icon.h"
 
 #include <array>
+#include <memory>
 
 #include "balls/ball_drawing.h"
 #include "balls/ball_kinds.h"
 #include "hosts/common/icon_picture.h"
 #include "hosts/headless/headless_host.h"
+#include "machine/input_events.h"
 #include "machine/machine.h"
+#include "machine/machine_state.h"
 #include "machine/palette.h"
 #include "machine/screen.h"
 #include "play/block_table.h"
@@ -46,17 +49,37 @@ void drawScene() {
     drawBalls();
 }
 
+// The program's Machine and World, kept while the icon is drawn on its own and put
+// back once it is done (however it ends): the machine then points at the host it
+// pointed at before, never at the icon's.
+class KeptProgram {
+  public:
+    KeptProgram()
+        : machine_(std::make_unique<Machine>(machine)), world_(std::make_unique<World>(world)) {}
+    ~KeptProgram() {
+        machine = *machine_;
+        world = *world_;
+    }
+    KeptProgram(const KeptProgram&) = delete;
+    KeptProgram& operator=(const KeptProgram&) = delete;
+
+  private:
+    std::unique_ptr<Machine> machine_;
+    std::unique_ptr<World> world_;
+};
+
 }  // namespace
 
 std::vector<std::uint8_t> gameIconPixels(int size) {
-    // A fresh machine and World, as at a program start, with nothing shown.
+    const KeptProgram kept;
+    // A fresh machine and World, as at a program start, with nothing shown and no
+    // tap watching; the host goes before the kept program comes back.
     HeadlessHost host;
+    setInputTap(nullptr);
     resetMachine(host);
     world = World{};
     drawScene();
-    auto pixels = icons::iconPixels(drawingPage(), attributeColours(), kCrop, size);
-    world = World{};
-    return pixels;
+    return icons::iconPixels(drawingPage(), attributeColours(), kCrop, size);
 }
 
 }  // namespace veldrox

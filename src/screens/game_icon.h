@@ -7,8 +7,8 @@
 namespace veldrox {
 
 // The icon at size x size pixels, three bytes (red, green, blue) a pixel, row after
-// row. It is drawn on a machine and a World of its own making, so it must come
-// before the program's reset (resetProgram), which it leaves to be done.
+// row. It is drawn on a machine and a World of its own making, on a host of its own;
+// the program's Machine and World are as they were before, whenever it is drawn.
 std::vector<std::uint8_t> gameIconPixels(int size);
 
 }  // namespace veldrox

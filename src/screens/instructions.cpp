@@ -118,7 +118,7 @@ struct PageMouse {
 };
 
 void readPageMouse(PageMouse& mouse) {
-    readMouse(mouse.y, mouse.x, mouse.buttons);
+    readMouse(mouse.x, mouse.y, mouse.buttons);
     if (mouse.buttons == 0) mouse.released = true;
 }
 

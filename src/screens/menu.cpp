@@ -147,7 +147,7 @@ int chooseMenuItem(std::string_view title, const MenuKeys& keys, std::span<const
     PointerLook look;
     Image saved;
     while (true) {
-        readMouse(pointer.gunY, pointer.gunX, pointer.mouseButtons);
+        readMouse(pointer.gunX, pointer.gunY, pointer.mouseButtons);
         holdPointerOnScreen();
         // A button still held from the screen before counts only once released.
         if (!armed && pointer.mouseButtons == 0) armed = true;

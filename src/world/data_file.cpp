@@ -33,11 +33,6 @@ constexpr std::array<std::string_view, kHighScoreCount> kBuiltInNames = {
 
 DataFileState& dataFile = world.dataFile;
 
-std::string& chosenDataFilePath() {
-    static std::string path = kDataFileName;
-    return path;
-}
-
 void reportScoresNotKept() {
     if (dataFile.notKeptReported) return;
     dataFile.notKeptReported = true;
@@ -95,11 +90,11 @@ char keyFromLine(const std::string& line, int k) {
 }  // namespace
 
 const std::string& dataFilePath() {
-    return chosenDataFilePath();
+    return dataFile.path;
 }
 
 void setDataFilePath(std::string path) {
-    chosenDataFilePath() = std::move(path);
+    dataFile.path = std::move(path);
 }
 
 bool isAllowedControlKey(char key) {

@@ -9,11 +9,10 @@
 
 namespace veldrox {
 
-inline constexpr char kDataFileName[] = "VELDROX.DAT";
-
-// The name the data file is read and written under: VELDROX.DAT in the current
-// directory until the program's start chooses another place. It is a setting of
-// the program's run, not of a game, so a reset of the World keeps it.
+// The name the data file is read and written under (kDataFileName, flow_state.h):
+// VELDROX.DAT in the current directory until the program's start chooses another
+// place. It lives in the World, but is the run's and not a game's: a program reset
+// (resetProgram) carries it over, a fresh World alone has VELDROX.DAT again.
 const std::string& dataFilePath();
 void setDataFilePath(std::string path);
 inline constexpr int maxNameLength = 32;

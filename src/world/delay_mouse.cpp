@@ -30,11 +30,13 @@ void delay(int n) {
 }
 
 void mouseCall(int function) {
-    if (function == 0) mouseDriverReset();
+    if (function == 0) callMouseDriverReset();
     delayState.mouseFunction = function;
 }
 
-void readMouse(i16& y, i16& x, i16& buttons) {
+void readMouse(i16& x, i16& y, i16& buttons) {
+    // Each reading is a poll that may run a frame, so the order of the readings is
+    // part of how the game plays (and of every recorded game): the row comes first.
     y = static_cast<i16>(mouseDriverY());
     x = static_cast<i16>(mouseDriverX());
     buttons = static_cast<i16>(mouseDriverButtons());

@@ -11,7 +11,8 @@ inline constexpr int kDelayUnitsPerTick = 54;
 void delay(int n);
 // The driver's reset (0) and its position-and-buttons call (3).
 void mouseCall(int function);
-// The pointer position and buttons; mirrored while the Mirror is in force.
-void readMouse(i16& y, i16& x, i16& buttons);
+// The pointer position (x 0-639, y 0-349) and buttons; mirrored while the Mirror is
+// in force.
+void readMouse(i16& x, i16& y, i16& buttons);
 
 }  // namespace veldrox

@@ -106,8 +106,15 @@ using HighScoreTable = std::array<HighScoreEntry, kHighScoreCount>;
 using ControlKeys = std::array<char, 3>;
 inline constexpr ControlKeys kDefaultControlKeys = {' ', 'W', 'D'};
 
-// What the data file remembers of its own use (data_file.cpp alone uses it).
+inline constexpr char kDataFileName[] = "VELDROX.DAT";
+
+// Where the data file is and what it remembers of its own use (data_file.cpp alone
+// uses it).
 struct DataFileState {
+    // The name it is read and written under (dataFilePath). The run's, not a game's:
+    // chosen before the program starts (the command line, a replay's scratch
+    // directory), and carried over by a program reset (resetProgram).
+    std::string path = kDataFileName;
     bool notKeptReported = false;
     bool loaded = false;
     friend bool operator==(const DataFileState&, const DataFileState&) = default;

@@ -532,5 +532,19 @@ TEST_F(DataFileTest, AHugeFileIsReadOnlyAsFarAsFourteenLinesCanReach) {
     EXPECT_EQ(fs::file_size(kDataFileName), static_cast<std::uintmax_t>(kHuge));
 }
 
+// The place is chosen before the program starts, so the program's reset keeps it;
+// it lives in the World, and a fresh World has the default again.
+TEST_F(DataFileTest, AProgramResetKeepsThePlaceTheRunChoseAndAFreshWorldHasTheDefault) {
+    const std::string placed = (directory_ / "elsewhere" / kDataFileName).string();
+    setDataFilePath(placed);
+    world.dataFile.loaded = true;
+    HeadlessHost again;
+    resetProgram(again);
+    EXPECT_EQ(dataFilePath(), placed);
+    EXPECT_FALSE(dataFileLoaded());
+    world = World{};
+    EXPECT_EQ(dataFilePath(), kDataFileName);
+}
+
 }  // namespace
 }  // namespace veldrox

@@ -42,7 +42,7 @@ TEST_F(DelayMouse, ALongDelayLetsFramesPassAndTakesInInput) {
     delay(1000);
     EXPECT_GE(frames, 55);
     i16 x = 0, y = 0, b = 0;
-    readMouse(y, x, b);
+    readMouse(x, y, b);
     EXPECT_EQ(x, 100);
 }
 
@@ -56,7 +56,7 @@ TEST_F(DelayMouse, MirrorFlipsThePositionButNotTheButtons) {
         hostMouseMoved(c.inX, c.inY);
         hostMouseButtons(2);
         i16 x = 0, y = 0, b = 0;
-        readMouse(y, x, b);
+        readMouse(x, y, b);
         EXPECT_EQ(x, c.outX);
         EXPECT_EQ(y, c.outY);
         EXPECT_EQ(b, 2);

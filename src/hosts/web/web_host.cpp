@@ -149,6 +149,14 @@ class WebHost final : public Host {
     bool keepFailedReported_ = false;
 };
 
+// The page's one host, for what has no other way to it: the functions the page's
+// script calls (veldrox_page_closing, veldrox_sound_ready, below) are plain C
+// functions with no context to carry a pointer, and main asks between two runs of the
+// program (webPageClosing, keepWebFile). It is not the machine's host (host()): that
+// one is whatever the last reset was given and is not there before the first, while
+// the page's events belong to this host for as long as it lives. The host's
+// constructor sets it and its destructor clears it, so it never points at a host
+// that is gone; nothing of the program's state is kept here.
 WebHost* theHost = nullptr;
 
 WebHost::WebHost(const std::string& keptFile) : keptFile_(keptFile) {
