@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <random>
 
 namespace veldrox {
 namespace {
@@ -79,14 +81,25 @@ bool readAtMost(int fd, std::size_t limit, std::string& bytes) {
     return true;
 }
 
-// A name beside `path` that no copy of the program is likely to pick at the same
-// moment: the process, a count and the clock. Exclusive creation settles the rest.
+// Bits from the system's random source; none where it has none.
+std::uint64_t randomBits() {
+    try {
+        std::random_device source;
+        return static_cast<std::uint64_t>(source()) << 32 | source();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// A name beside `path` that nobody can foretell and no copy of the program is likely
+// to pick at the same moment: the system's random bits, the process and the clock,
+// drawn afresh for each name, so nothing is counted from one name to the next.
+// Exclusive creation settles the rest.
 std::string temporaryNameFor(const std::string& path, int attempt) {
-    static std::uint64_t count = 0;
     std::uint64_t mix =
-        static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^ (++count << 20) ^
+        randomBits() ^ static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        static_cast<std::uint64_t>(attempt);
+        static_cast<std::uint64_t>(attempt) << 20;
     mix ^= mix >> 31;
     mix *= 0xBF58476D1CE4E5B9ull;
     mix ^= mix >> 29;
