@@ -13,7 +13,9 @@
 #include "machine/clock.h"
 #include "play/block_table.h"
 #include "support/allocation_counter.h"
-#include "world/world.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

@@ -9,7 +9,6 @@
 #include "level_one_play.h"
 #include "machine/input_events.h"
 #include "machine/screen.h"
-#include "world/world.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "hosts/headless/headless_host.h"
 #include "machine/input_events.h"
 #include "machine/screen.h"
-#include "world/world.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 

@@ -17,7 +17,6 @@
 #include "replay/recording_host.h"
 #include "replay/replay_format.h"
 #include "support/replay_bytes.h"
-#include "world/world.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "play/block_table.h"
 #include "screens/status_bar.h"
 #include "support/allocation_counter.h"
-#include "world/world.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

@@ -14,6 +14,7 @@
 #include "replay/replay_format.h"
 #include "replay/replay_host.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
 #include "world/state_line.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include "balls/ball_kinds.h"
 #include "machine/clock.h"
 #include "machine/screen.h"
-#include "world/world.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 namespace {

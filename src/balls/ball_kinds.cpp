@@ -6,6 +6,9 @@
 #include "machine/clock.h"
 #include "play/block_table.h"
 #include "play/motion_rules.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 // The nine ball kinds: their looks and speed ranges, and setting a ball up.
 #include "world/ball_box.h"
-#include "world/world.h"
 
 namespace veldrox {
 

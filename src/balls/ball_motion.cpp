@@ -9,9 +9,11 @@
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/magnets.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/sprites.h"
 #include "world/timed_step.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -2,7 +2,8 @@
 // The ball engine: one frame of every ball's motion, its bounces and the magnet's push.
 #include <array>
 
-#include "world/world.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

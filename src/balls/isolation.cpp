@@ -3,7 +3,9 @@
 #include "balls/ball_kinds.h"
 #include "machine/text.h"
 #include "play/block_table.h"
-#include "world/world.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

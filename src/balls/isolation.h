@@ -1,7 +1,6 @@
 #pragma once
 // Whether a ball is shut in on its own between the walls around it.
 #include "base/pixel_box.h"
-#include "world/world.h"
 
 namespace veldrox {
 

@@ -12,9 +12,11 @@
 #include "machine/clock.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 #include "world/palette_effects.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -3,6 +3,7 @@
 // calls each one at its fixed place in the frame (stepBalls) or in a ball's turn; a
 // rule that does not concern the ball's kind leaves everything as it was.
 #include "balls/ball_motion.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

@@ -1,6 +1,8 @@
 #include "balls/popups.h"
 
 #include "machine/clock.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 #include "world/timed_step.h"
 
 namespace veldrox {

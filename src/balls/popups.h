@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "machine/screen.h"
-#include "world/world.h"
 
 namespace veldrox {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "world/world.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 

@@ -2,9 +2,10 @@
 
 #include "balls/ball_kinds.h"
 #include "machine/clock.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 #include "world/palette_effects.h"
 #include "world/timed_step.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

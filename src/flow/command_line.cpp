@@ -5,6 +5,7 @@
 #include "base/data_location.h"
 #include "base/version.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
 
 namespace veldrox {
 namespace {

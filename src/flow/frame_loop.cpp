@@ -28,14 +28,17 @@
 #include "screens/instructions.h"
 #include "screens/menu.h"
 #include "screens/status_bar.h"
+#include "world/ball_state.h"
 #include "world/data_file.h"
 #include "world/delay_mouse.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/multiplier_values.h"
 #include "world/palette_effects.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
 #include "world/timed_step.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

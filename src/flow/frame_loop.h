@@ -1,6 +1,5 @@
 #pragma once
 // One level, frame by frame.
-#include "world/world.h"
 
 namespace veldrox {
 

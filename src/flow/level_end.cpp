@@ -18,8 +18,12 @@
 #include "play/fill_rules.h"
 #include "screens/frame_input.h"
 #include "screens/status_bar.h"
+#include "world/ball_state.h"
 #include "world/delay_mouse.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/multiplier_values.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
 #include "world/where.h"
 

@@ -2,7 +2,7 @@
 // The end of a level: the tally.
 #include <string>
 
-#include "world/world.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 

@@ -18,11 +18,13 @@
 #include "screens/custom_level.h"
 #include "screens/frame_input.h"
 #include "screens/status_bar.h"
+#include "world/ball_state.h"
 #include "world/delay_mouse.h"
+#include "world/game_state.h"
 #include "world/gun_rules.h"
 #include "world/lives_rules.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -17,12 +17,14 @@
 #include "screens/instructions.h"
 #include "world/data_file.h"
 #include "world/delay_mouse.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/gun_rules.h"
 #include "world/palette_effects.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
 #include "world/sprites.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -17,6 +17,7 @@
 #include "replay/recording_host.h"
 #include "replay/replay_format.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
 #include "world/state_line.h"
 
 namespace veldrox {

@@ -6,7 +6,10 @@
 #include "machine/text.h"
 #include "play/items.h"
 #include "play/multiplier.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/palette_effects.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

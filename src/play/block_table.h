@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/pixel_box.h"
-#include "world/world.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

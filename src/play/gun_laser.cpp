@@ -6,9 +6,11 @@
 #include "play/block_table.h"
 #include "play/magnets.h"
 #include "world/ball_box.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 #include "world/palette_effects.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

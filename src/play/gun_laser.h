@@ -3,7 +3,6 @@
 #include "base/pixel_box.h"
 #include "machine/screen.h"
 #include "world/gun_rules.h"
-#include "world/world.h"
 
 namespace veldrox {
 

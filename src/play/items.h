@@ -4,8 +4,6 @@
 // and what each one does when it is taken.
 #include <array>
 
-#include "world/world.h"
-
 namespace veldrox {
 
 // Speeds of an item kind, for |dx| and |dy| alike.

@@ -7,9 +7,11 @@
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
 #include "world/timed_step.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Turbo boosters and magnets: the stock keys, arming, the gun's jitter and blinking,
 // the magnet's field with its preview, and the magnet's activation.
-#include "world/world.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 

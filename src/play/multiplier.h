@@ -2,7 +2,7 @@
 // The bonus multiplier: once a normal level it shows up on a free spot for a few
 // seconds, cycling through 2, 3, 4 and one half; a wall built over it takes the
 // number showing, which the level's end bonus is multiplied by.
-#include "world/world.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

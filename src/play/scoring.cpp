@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "play/block_table.h"
+#include "world/game_state.h"
 #include "world/lives_rules.h"
-#include "world/world.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

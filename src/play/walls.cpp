@@ -5,7 +5,8 @@
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "world/ball_box.h"
-#include "world/world.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

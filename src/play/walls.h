@@ -1,6 +1,6 @@
 #pragma once
 // A finished laser becomes a wall, widened over the ball-free strips beside it.
-#include "world/world.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

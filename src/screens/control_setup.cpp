@@ -9,6 +9,7 @@
 #include "machine/screen.h"
 #include "machine/text.h"
 #include "screens/menu.h"
+#include "world/flow_state.h"
 #include "world/where.h"
 
 namespace veldrox {

@@ -7,6 +7,7 @@
 
 #include "screens/menu.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
 
 namespace veldrox {
 

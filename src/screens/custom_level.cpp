@@ -7,6 +7,9 @@
 #include "machine/screen.h"
 #include "machine/text.h"
 #include "screens/menu.h"
+#include "world/ball_state.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/where.h"
 
 namespace veldrox {

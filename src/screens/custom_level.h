@@ -6,7 +6,8 @@
 #include <string>
 
 #include "screens/menu.h"
-#include "world/world.h"
+#include "world/ball_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

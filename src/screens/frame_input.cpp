@@ -9,9 +9,10 @@
 #include "play/items.h"
 #include "screens/status_bar.h"
 #include "world/delay_mouse.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/sound_effects.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "world/world.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 

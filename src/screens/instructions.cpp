@@ -18,10 +18,12 @@
 #include "screens/frame_input.h"
 #include "screens/menu.h"
 #include "screens/text_cells.h"
+#include "world/ball_state.h"
 #include "world/delay_mouse.h"
+#include "world/game_state.h"
 #include "world/lives_rules.h"
+#include "world/play_state.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -1,6 +1,7 @@
 #include "world/ball_box.h"
 
-#include "world/world.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 namespace {

@@ -3,7 +3,7 @@
 // from the walls' widening and the laser up to the ball engine.
 #include "base/conversions.h"
 #include "base/pixel_box.h"
-#include "world/world.h"
+#include "world/ball_state.h"
 
 namespace veldrox {
 

@@ -89,4 +89,12 @@ struct PopupTable {
     friend bool operator==(const PopupTable&, const PopupTable&) = default;
 };
 
+// The World's groups of these kinds, by the names the rules use (world.cpp).
+extern BallTable& balls;
+extern SpeedRange& speedRange;
+extern SpecialKindState& specialKinds;
+extern BallEngineState& ballEngine;
+extern IsolationState& isolation;
+extern PopupTable& popups;
+
 }  // namespace veldrox

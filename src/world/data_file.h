@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "world/world.h"
-
 namespace veldrox {
 
 // The name the data file is read and written under (kDataFileName, flow_state.h):

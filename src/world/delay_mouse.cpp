@@ -3,6 +3,7 @@
 #include "machine/clock.h"
 #include "machine/machine.h"
 #include "machine/mouse_driver.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The short waits and the mouse as the game reads them.
-#include "world/world.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 

@@ -127,4 +127,12 @@ struct DelayState {
     friend bool operator==(const DelayState&, const DelayState&) = default;
 };
 
+// The World's groups of these kinds, by the names the rules use (world.cpp).
+extern FillColour& fillColour;
+extern CustomCounts& customCounts;
+extern FrameState& frameState;
+extern TallyState& tally;
+extern HighScoreTable& highScores;
+extern ControlKeys& controlKeys;
+
 }  // namespace veldrox

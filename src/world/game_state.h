@@ -117,4 +117,12 @@ struct PointerState {
     friend bool operator==(const PointerState&, const PointerState&) = default;
 };
 
+// The World's groups of these kinds, by the names the rules use (world.cpp).
+extern GameState& game;
+extern ScoringState& scoring;
+extern MotionState& motion;
+extern MagnetState& magnets;
+extern MultiplierState& multiplier;
+extern PointerState& pointer;
+
 }  // namespace veldrox

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "machine/palette.h"
-#include "world/world.h"
+#include "world/flow_state.h"
 
 namespace veldrox {
 namespace {

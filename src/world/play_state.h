@@ -149,4 +149,15 @@ struct MultiplierTimers {
     friend bool operator==(const MultiplierTimers&, const MultiplierTimers&) = default;
 };
 
+// The World's groups of these kinds, by the names the rules use (world.cpp).
+extern BlockTable& blocks;
+extern Playfield& field;
+extern LaserState& laser;
+extern Image& gunImage;
+extern NewWall& newWall;
+extern ItemTable& items;
+extern ItemWaveState& itemWaves;
+extern MirrorSpriteState& mirrorSprite;
+extern MultiplierTimers& multiplierTimers;
+
 }  // namespace veldrox

@@ -5,8 +5,8 @@
 
 #include "machine/clock.h"
 #include "machine/sound.h"
+#include "world/game_state.h"
 #include "world/palette_effects.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world/world.h"
+#include "world/sprites.h"
 
 namespace veldrox {
 namespace {

@@ -26,4 +26,7 @@ void drawPattern(std::string_view pattern, int width);
 // left to right.
 void flipRegion(int x, int y, int w, int h, int mode);
 
+// The World's groups of these kinds, by the names the rules use (world.cpp).
+extern Sprites& sprites;
+
 }  // namespace veldrox

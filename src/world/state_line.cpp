@@ -6,7 +6,9 @@
 #include "machine/clock.h"
 #include "machine/machine.h"
 #include "machine/text.h"
-#include "world/world.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
+#include "world/where.h"
 
 namespace veldrox {
 namespace {

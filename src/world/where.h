@@ -1,8 +1,11 @@
 #pragma once
 // The name of the loop that is running, for the simulator's reports.
-#include "world/world.h"
+#include <string_view>
 
 namespace veldrox {
+
+// The World's groups of these kinds, by the names the rules use (world.cpp).
+extern std::string_view& whereNow;
 
 // Names the running loop for as long as it lives.
 class WhereScope {

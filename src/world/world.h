@@ -1,9 +1,11 @@
 #pragma once
-// The whole mutable state of the running program, in one World. A fresh program
-// start is one assignment of a fresh World (resetProgram); nothing has a second
-// list of start values. The rules reach the state groups through the names below,
-// which are the World's members; state that one file alone uses is a member too,
-// named in that file.
+// The whole mutable state of the game, in one World, as the Machine holds the
+// machine's. A fresh program start is one assignment of a fresh World
+// (resetProgram); nothing has a second list of start values. The rules reach the
+// state groups by the names their state headers declare (world.cpp binds each to
+// its member), so a rule includes only the groups it uses, and a change here
+// rebuilds only what needs the whole World; state that one file alone uses is a
+// member too, named in that file.
 #include <string_view>
 
 #include "machine/screen.h"
@@ -12,6 +14,7 @@
 #include "world/game_state.h"
 #include "world/play_state.h"
 #include "world/sprites.h"
+#include "world/where.h"
 
 namespace veldrox {
 
@@ -60,35 +63,5 @@ struct World {
 };
 
 inline World world;
-
-inline GameState& game = world.game;
-inline ScoringState& scoring = world.scoring;
-inline MotionState& motion = world.motion;
-inline MagnetState& magnets = world.magnets;
-inline MultiplierState& multiplier = world.multiplier;
-inline PointerState& pointer = world.pointer;
-inline BlockTable& blocks = world.blocks;
-inline Playfield& field = world.field;
-inline LaserState& laser = world.laser;
-inline Image& gunImage = world.gunImage;
-inline NewWall& newWall = world.newWall;
-inline ItemTable& items = world.items;
-inline ItemWaveState& itemWaves = world.itemWaves;
-inline MirrorSpriteState& mirrorSprite = world.mirrorSprite;
-inline MultiplierTimers& multiplierTimers = world.multiplierTimers;
-inline BallTable& balls = world.balls;
-inline SpeedRange& speedRange = world.speedRange;
-inline SpecialKindState& specialKinds = world.specialKinds;
-inline BallEngineState& ballEngine = world.ballEngine;
-inline IsolationState& isolation = world.isolation;
-inline PopupTable& popups = world.popups;
-inline FillColour& fillColour = world.fillColour;
-inline CustomCounts& customCounts = world.customCounts;
-inline FrameState& frameState = world.frameState;
-inline TallyState& tally = world.tally;
-inline HighScoreTable& highScores = world.highScores;
-inline ControlKeys& controlKeys = world.controlKeys;
-inline Sprites& sprites = world.sprites;
-inline std::string_view& whereNow = world.whereNow;
 
 }  // namespace veldrox

@@ -7,6 +7,8 @@
 
 #include "balls/ball_fixture.h"
 #include "machine/clock.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 namespace {

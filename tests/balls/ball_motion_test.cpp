@@ -8,8 +8,10 @@
 #include "balls/ball_fixture.h"
 #include "machine/clock.h"
 #include "play/gun_laser.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/sprites.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

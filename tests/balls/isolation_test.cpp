@@ -6,6 +6,9 @@
 
 #include "balls/ball_fixture.h"
 #include "machine/text.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

@@ -7,6 +7,8 @@
 #include "machine/clock.h"
 #include "machine/machine.h"
 #include "support/fresh_program.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 namespace {

@@ -6,8 +6,10 @@
 #include "machine/clock.h"
 #include "machine/palette.h"
 #include "support/fresh_program.h"
+#include "world/ball_state.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/palette_effects.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -16,6 +16,7 @@
 #include "support/fresh_program.h"
 #include "support/scratch_directory.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
 #include "world/where.h"
 
 namespace veldrox {

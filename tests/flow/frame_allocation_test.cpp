@@ -15,7 +15,8 @@
 #include "support/allocation_counter.h"
 #include "support/fresh_program.h"
 #include "support/replay_bytes.h"
-#include "world/world.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

@@ -17,8 +17,11 @@
 #include "play/gun_laser.h"
 #include "screens/frame_input.h"
 #include "support/fresh_program.h"
+#include "world/ball_state.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

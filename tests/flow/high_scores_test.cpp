@@ -17,7 +17,8 @@
 #include "support/fresh_program.h"
 #include "support/scratch_directory.h"
 #include "world/data_file.h"
-#include "world/world.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 namespace {

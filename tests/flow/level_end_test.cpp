@@ -13,8 +13,10 @@
 #include "screens/frame_input.h"
 #include "screens/status_bar.h"
 #include "support/fresh_program.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -18,8 +18,8 @@
 #include "support/child_process.h"
 #include "support/fresh_program.h"
 #include "support/scenario.h"
+#include "world/game_state.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

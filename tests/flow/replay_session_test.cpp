@@ -28,7 +28,7 @@
 #include "support/scenario.h"
 #include "support/scratch_directory.h"
 #include "world/data_file.h"
-#include "world/world.h"
+#include "world/flow_state.h"
 
 namespace veldrox {
 namespace {

@@ -9,7 +9,9 @@
 #include "machine/screen.h"
 #include "machine/text.h"
 #include "play/playfield_fixture.h"
+#include "world/flow_state.h"
 #include "world/palette_effects.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

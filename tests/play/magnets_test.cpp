@@ -16,6 +16,9 @@
 #include "play/gun_laser.h"
 #include "play/playfield_fixture.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
 
 namespace veldrox {

@@ -15,6 +15,8 @@
 #include "play/level_under_way.h"
 #include "screens/status_bar.h"
 #include "support/fresh_program.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/sound_effects.h"
 #include "world/sprites.h"
 

@@ -6,7 +6,8 @@
 #include "machine/screen.h"
 #include "play/block_table.h"
 #include "support/fresh_program.h"
-#include "world/world.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/fresh_program.h"
-#include "world/world.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

@@ -8,7 +8,9 @@
 #include "play/block_table.h"
 #include "play/gun_laser.h"
 #include "play/playfield_fixture.h"
-#include "world/world.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "support/scenario.h"
+#include "world/ball_state.h"
 
 namespace veldrox {
 namespace {

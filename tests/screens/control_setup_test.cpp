@@ -18,6 +18,8 @@
 #include "support/fresh_program.h"
 #include "support/page_script.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

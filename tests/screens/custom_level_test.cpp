@@ -14,7 +14,10 @@
 #include "screens/text_cells.h"
 #include "support/fresh_program.h"
 #include "support/page_script.h"
-#include "world/world.h"
+#include "world/ball_state.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 
 namespace veldrox {
 namespace {

@@ -20,9 +20,11 @@
 #include "screens/frame_input.h"
 #include "screens/text_cells.h"
 #include "support/fresh_program.h"
+#include "world/ball_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/sprites.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

@@ -20,7 +20,8 @@
 #include "screens/instructions.h"
 #include "screens/text_cells.h"
 #include "support/fresh_program.h"
-#include "world/world.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 namespace {

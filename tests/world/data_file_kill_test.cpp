@@ -19,6 +19,7 @@
 
 #include "support/child_process.h"
 #include "world/data_file.h"
+#include "world/world.h"
 
 namespace veldrox {
 namespace {

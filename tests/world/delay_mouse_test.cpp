@@ -5,6 +5,7 @@
 #include "machine/clock.h"
 #include "machine/input_events.h"
 #include "support/fresh_program.h"
+#include "world/game_state.h"
 
 namespace veldrox {
 namespace {

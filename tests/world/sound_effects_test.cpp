@@ -11,8 +11,8 @@
 #include "machine/palette.h"
 #include "machine/sound.h"
 #include "support/fresh_program.h"
+#include "world/game_state.h"
 #include "world/palette_effects.h"
-#include "world/world.h"
 
 namespace veldrox {
 namespace {

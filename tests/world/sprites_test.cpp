@@ -7,7 +7,7 @@
 
 #include "machine/screen.h"
 #include "support/fresh_program.h"
-#include "world/world.h"
+#include "world/sprites.h"
 
 namespace veldrox {
 namespace {

@@ -23,10 +23,13 @@
 #include "machine/text.h"
 #include "play/block_table.h"
 #include "play/gun_laser.h"
+#include "world/ball_state.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
+#include "world/game_state.h"
+#include "world/play_state.h"
 #include "world/state_line.h"
 #include "world/where.h"
-#include "world/world.h"
 
 namespace veldrox::sim {
 namespace {

@@ -4,6 +4,7 @@
 #include "flow/program_reset.h"
 #include "hosts/web/web_host.h"
 #include "world/data_file.h"
+#include "world/flow_state.h"
 
 int main() {
     auto host = veldrox::makeWebHost(veldrox::kDataFileName);
