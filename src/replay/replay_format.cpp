@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "machine/machine.h"
 
@@ -72,6 +73,16 @@ bool wholeMicros(double value, std::int64_t& micros) {
 
 bool same(double a, double b) {
     return bitsOf(a) == bitsOf(b);
+}
+
+// a + b into `sum`, false (and no sum made) when it would leave 64 bits: the change
+// a record holds is the file's, and may be anything.
+bool addChecked(std::int64_t a, std::int64_t b, std::int64_t& sum) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    if (b > 0 ? a > kMost - b : a < kLeast - b) return false;
+    sum = a + b;
+    return true;
 }
 
 bool fitsInt(std::int64_t value) {
@@ -399,8 +410,9 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
     };
     switch (kind) {
         case tag::ClockMicros: {
-            const std::int64_t micros = lastMicros_ + unzigzag(payload);
-            if (micros > kMostMicros || micros < -kMostMicros)
+            std::int64_t micros = 0;
+            if (!addChecked(lastMicros_, unzigzag(payload), micros) || micros > kMostMicros ||
+                micros < -kMostMicros)
                 return faulty("the replay holds a clock reading out of range" + where());
             lastMicros_ = micros;
             record.kind = ReplayRecord::Kind::Clock;
@@ -439,8 +451,8 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
             break;
         }
         case tag::Notes: {
-            const std::int64_t count = lastNotes_ + unzigzag(payload);
-            if (!fitsInt(count))
+            std::int64_t count = 0;
+            if (!addChecked(lastNotes_, unzigzag(payload), count) || !fitsInt(count))
                 return faulty("the replay holds a note count out of range" + where());
             lastNotes_ = count;
             record.kind = ReplayRecord::Kind::Notes;
@@ -454,9 +466,9 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
         case tag::MouseMoved: {
             std::uint64_t dy = 0;
             if (!varint(dy, error)) return Next::Fault;
-            const std::int64_t x = lastX_ + unzigzag(payload);
-            const std::int64_t y = lastY_ + unzigzag(dy);
-            if (!fitsInt(x) || !fitsInt(y))
+            std::int64_t x = 0, y = 0;
+            if (!addChecked(lastX_, unzigzag(payload), x) || !addChecked(lastY_, unzigzag(dy), y) ||
+                !fitsInt(x) || !fitsInt(y))
                 return faulty("the replay moves the mouse out of range" + where());
             lastX_ = x;
             lastY_ = y;

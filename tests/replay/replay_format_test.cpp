@@ -305,6 +305,13 @@ TEST(ReplayFormat, FilesThatAreNoReplayThisProgramPlaysAreRefusedWithOneLine) {
          "mouse buttons out of range"},
         {"a mouse beyond an int", ok + record(5, std::uint64_t{1} << 40) + varint(0),
          "moves the mouse out of range"},
+        // Sums that would leave 64 bits before the range is checked (UBSan's finding).
+        {"a mouse move past 64 bits",
+         ok + record(5, 0) + varint(200) + record(5, 0) + varint(~std::uint64_t{1}),
+         "moves the mouse out of range"},
+        {"a mouse move below 64 bits",
+         ok + record(5, 0) + varint(199) + record(5, 0) + varint(~std::uint64_t{0}),
+         "moves the mouse out of range"},
     };
     for (const Case& c : cases) {
         const ReadBack back = readBack(c.bytes);
