@@ -108,7 +108,8 @@ std::vector<std::pair<std::string, std::string>> splitState(const std::string& l
 
 std::unique_ptr<Recording> Recording::create(const std::string& path, std::string& error) {
     auto recording = std::make_unique<Recording>();
-    recording->sink_ = std::make_unique<ReplayFileSink>(path);
+    // Never into the data file the game is about to read, which the replay would empty.
+    recording->sink_ = std::make_unique<ReplayFileSink>(path, dataFilePath());
     if (!recording->sink_->valid()) {
         error = recording->sink_->error();
         return nullptr;

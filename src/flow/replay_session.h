@@ -22,7 +22,8 @@ class Recording {
     // Made by create.
     Recording() = default;
     // Makes the replay file at `path` (emptied when it exists); nothing, with a
-    // one-line `error`, when it cannot be made.
+    // one-line `error`, when it cannot be made, is no regular file or is the data
+    // file (dataFilePath()), which is then left as it was.
     static std::unique_ptr<Recording> create(const std::string& path, std::string& error);
     ~Recording();
     Recording(const Recording&) = delete;

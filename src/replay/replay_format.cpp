@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "machine/machine.h"
@@ -530,10 +531,71 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
 // ---------------------------------------------------------------------------
 // Files
 
-ReplayFileSink::ReplayFileSink(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) error_ = "cannot write " + path + ": " + errnoText();
+namespace {
+
+// Where a path leads once its symbolic links are followed, those that lead to nothing
+// yet too (a file written through one is made where it points).
+std::filesystem::path placeOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    fs::path place = fs::absolute(path, failed);
+    constexpr int kMostLinks = 40;  // as the system follows them
+    for (int i = 0; i < kMostLinks && fs::is_symlink(fs::symlink_status(place, failed)); ++i) {
+        const fs::path target = fs::read_symlink(place, failed);
+        if (failed) break;
+        place = target.is_absolute() ? target : place.parent_path() / target;
+    }
+    const fs::path canonical = fs::weakly_canonical(place, failed);
+    return failed ? place.lexically_normal() : canonical;
 }
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The two paths name one file: the same inode (a hard link, a link, another spelling)
+// or, while it does not exist, the same place.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return sameInode(sa, sb);
+    return placeOf(a) == placeOf(b);
+}
+
+// The recording's file opened for writing and emptied; -1 with `error` set, and the
+// file left as it was, when it is no regular file or is the one `keepOff` names.
+int openRecordingTarget(const std::string& path, const std::string& keepOff, std::string& error) {
+    const auto refuse = [&](int fd, const std::string& why) {
+        error = "cannot record into " + path + ": " + why;
+        if (fd >= 0) ::close(fd);
+        return -1;
+    };
+    const char* const dataFile = "it is the game's data file";
+    if (!keepOff.empty() && sameFile(path, keepOff)) return refuse(-1, dataFile);
+    // Neither emptied nor waited on before it is known to be a file of its own: a FIFO
+    // without a reader fails at once (ENXIO) instead of waiting for one.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0 && errno == ENXIO) return refuse(fd, "it is not a regular file");
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + errnoText();
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return refuse(fd, errnoText());
+    if (!S_ISREG(opened.st_mode)) return refuse(fd, "it is not a regular file");
+    // Made between the look above and the opening: still the data file.
+    struct stat kept {};
+    if (!keepOff.empty() && ::stat(keepOff.c_str(), &kept) == 0 && sameInode(opened, kept))
+        return refuse(fd, dataFile);
+    if (::ftruncate(fd, 0) != 0) return refuse(fd, errnoText());
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+ReplayFileSink::ReplayFileSink(const std::string& path, const std::string& keepOff)
+    : path_(path), fd_(openRecordingTarget(path, keepOff, error_)) {}
 
 ReplayFileSink::~ReplayFileSink() {
     if (fd_ >= 0) ::close(fd_);

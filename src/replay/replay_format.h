@@ -205,7 +205,9 @@ class ReplayReader {
 class ReplayFileSink final : public ReplaySink {
   public:
     // Creates (or empties) the file; valid() tells whether that worked, error() why not.
-    explicit ReplayFileSink(const std::string& path);
+    // Nothing is opened, emptied or made when `path` is not a regular file (a FIFO, a
+    // device) or names the file `keepOff` names (the game's data file), through links too.
+    explicit ReplayFileSink(const std::string& path, const std::string& keepOff = "");
     ~ReplayFileSink() override;
     ReplayFileSink(const ReplayFileSink&) = delete;
     ReplayFileSink& operator=(const ReplayFileSink&) = delete;

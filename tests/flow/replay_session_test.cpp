@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -403,16 +406,23 @@ TEST(Replay, FilesThatAreNoReplayGiveOneLineAndStatusTwoWithoutWaiting) {
 }
 
 TEST(Replay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGamePlaysOn) {
-    sim::Options options;
-    options.recordPath = "/dev/full";
-    ::testing::internal::CaptureStderr();
-    const auto recorded = runScenarioFile("fire_wall.sim", options);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(recorded.status, sim::Ok) << recorded.output;
-    EXPECT_EQ(recorded.output, runScenarioFile("fire_wall.sim").output);
-    EXPECT_EQ(said,
-              "veldrox: the replay /dev/full cannot be written (No space left on device); the "
-              "game goes on unrecorded.\n");
+    // Files may grow to 2 KB: the data file is written, the recording stops short.
+    const ChildEnd end = runInChild(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{2048, 2048};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            sim::Options options;
+            options.recordPath = "game.vdr";
+            const auto recorded = runScenarioFile("fire_wall.sim", options);
+            const bool same = recorded.output == runScenarioFile("fire_wall.sim").output;
+            return recorded.status == sim::Ok && same ? 0 : 1;
+        },
+        60);
+    EXPECT_EQ(end.exitStatus, 0) << end.errors;
+    EXPECT_EQ(end.errors,
+              "veldrox: the replay game.vdr cannot be written (File too large); the game goes "
+              "on unrecorded.\n");
     const auto refused = runScenarioLines({"wait 1"}, [] {
         sim::Options o;
         o.recordPath = "/no/such/directory/game.vdr";
@@ -420,6 +430,89 @@ TEST(Replay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGamePlaysOn) {
     }());
     EXPECT_EQ(refused.status, sim::ScriptError);
     EXPECT_NE(refused.output.find("cannot write /no/such/directory/game.vdr"), std::string::npos);
+}
+
+// A recording is never made into the data file the game reads, whatever the name it is
+// given, nor into what is no regular file; nothing is opened, emptied or made.
+TEST(Replay, ARecordingRefusesTheDataFileAndWhatIsNoFileBeforeWritingAnything) {
+    ScratchDirectory scratch("veldrox-record-target");
+    const fs::path dir = scratch.path();
+    const std::string table = "900 2 Kept\r\n";
+    struct Case {
+        const char* what;
+        bool dataFileThere;
+        std::function<std::string()> make;  // the target, made beside the data file
+        const char* said;                   // "" when the recording is made
+    };
+    const char* const dataFile = "it is the game's data file";
+    const char* const noFile = "it is not a regular file";
+    const Case cases[] = {
+        {"the data file by its own name", true, [] { return std::string(kDataFileName); },
+         dataFile},
+        {"by another spelling", true, [] { return "./sub/../" + std::string(kDataFileName); },
+         dataFile},
+        {"through a link", true,
+         [&] {
+             fs::create_symlink(kDataFileName, dir / "link.vdr");
+             return std::string("link.vdr");
+         },
+         dataFile},
+        {"through a hard link", true,
+         [&] {
+             fs::create_hard_link(dir / kDataFileName, dir / "hard.vdr");
+             return std::string("hard.vdr");
+         },
+         dataFile},
+        {"where none is yet", false, [] { return std::string(kDataFileName); }, dataFile},
+        {"through a link to where none is yet", false,
+         [&] {
+             fs::create_symlink(kDataFileName, dir / "dangling.vdr");
+             return std::string("dangling.vdr");
+         },
+         dataFile},
+        {"a FIFO nobody reads", true,
+         [&] {
+             ::mkfifo((dir / "fifo.vdr").c_str(), 0600);
+             return std::string("fifo.vdr");
+         },
+         noFile},
+        {"a FIFO somebody reads", true,
+         [&] {
+             ::mkfifo((dir / "read.vdr").c_str(), 0600);
+             ::open((dir / "read.vdr").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             return std::string("read.vdr");
+         },
+         noFile},
+        {"a device", true, [] { return std::string("/dev/null"); }, noFile},
+        {"a file of its own", true, [] { return std::string("game.vdr"); }, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sub");
+        fs::current_path(dir);
+        setDataFilePath(kDataFileName);
+        if (c.dataFileThere) std::ofstream(kDataFileName, std::ios::binary) << table;
+        const std::string target = c.make();
+        // In a child: a FIFO's open must not wait for a reader.
+        const ChildEnd end = runInChild(
+            [&] {
+                std::string error;
+                const auto recording = Recording::create(target, error);
+                std::fputs((error + "\n").c_str(), stderr);
+                return recording ? 0 : 1;
+            },
+            10);
+        ASSERT_TRUE(end.ended) << c.what << " waits";
+        EXPECT_EQ(end.exitStatus, *c.said ? 1 : 0) << c.what << ": " << end.errors;
+        EXPECT_NE(end.errors.find(c.said), std::string::npos) << c.what << ": " << end.errors;
+        EXPECT_EQ(std::count(end.errors.begin(), end.errors.end(), '\n'), 1) << c.what;
+        if (c.dataFileThere)
+            EXPECT_EQ(readFileBytes(kDataFileName), table) << c.what;
+        else
+            EXPECT_FALSE(fs::exists(kDataFileName)) << c.what;
+    }
+    fs::current_path(dir.parent_path());
+    setDataFilePath(kDataFileName);
 }
 
 TEST(Replay, TheSimulatorCannotRecordASeedOfItsOwn) {
