@@ -1,6 +1,9 @@
 #include "replay/replay_host.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "base/end_signals.h"
 
 namespace veldrox {
 
@@ -80,7 +83,26 @@ void ReplayHost::sleepUntil(double t) {
     if (options_.output == nullptr || !options_.atRecordedSpeed || ending_ != Ending::Playing)
         return;
     if (!outputOffset_) outputOffset_ = options_.output->elapsed() - lastClock_;
-    options_.output->sleepUntil(t + *outputOffset_);
+    waitOnOutput(t + *outputOffset_);
+}
+
+bool ReplayHost::stopWanted() {
+    // An end signal ends a replay as closing its window does.
+    if (endSignalCaught()) stopAsked_ = true;
+    return stopAsked_;
+}
+
+void ReplayHost::waitOnOutput(double until) {
+    Host& output = *options_.output;
+    // A frame at a time, the window's events taken in between: a long gap in the
+    // recorded clock (a game left standing) ends at once on Esc or an end signal.
+    while (!stopWanted()) {
+        const double now = output.elapsed();
+        if (now >= until) return;
+        const double slice = std::min(until, now + kFrameSeconds);
+        output.sleepUntil(slice);
+        if (slice < until) output.pumpInput();
+    }
 }
 
 void ReplayHost::present(const Page& page, const AttributeColours& colours) {
@@ -105,7 +127,7 @@ void ReplayHost::pumpInput() {
     // The window's own events: its picture and size are kept up, and the tap keeps
     // the player's input from the game.
     if (options_.output != nullptr) options_.output->pumpInput();
-    if (stopAsked_)
+    if (stopWanted())
         end(Ending::Stopped, "the replay was stopped in frame " + std::to_string(frameCount()));
     if (take(ReplayRecord::Kind::FrameEnd, "takes in a frame's input") != nullptr) {
         if (frameCount() == options_.holdAtFrame) {
@@ -124,7 +146,7 @@ void ReplayHost::hold() {
                      "veldrox: the replay holds at frame %lld; Esc or closing the window ends "
                      "it.\n",
                      frameCount());
-        while (!stopAsked_) {
+        while (!stopWanted()) {
             output->present(*lastPage_, lastColours_);
             output->sleepUntil(output->elapsed() + kFrameSeconds);
             output->pumpInput();

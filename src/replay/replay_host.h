@@ -80,6 +80,10 @@ class ReplayHost final : public Host, public InputTap {
     // The recording stops here, without its end: it was cut off.
     void endCutOff();
     void hold();
+    // The player asked to stop, or an end signal came.
+    bool stopWanted();
+    // Waits until the output's clock reads `until`, or a stop is wanted.
+    void waitOnOutput(double until);
 
     ReplayReader& reader_;
     Options options_;

@@ -24,6 +24,9 @@
 #include <sstream>
 #include <thread>
 
+#include "base/end_signals.h"
+#include "flow/main_flow.h"
+#include "flow/program_reset.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/input_events.h"
 #include "support/child_process.h"
@@ -362,6 +365,81 @@ TEST_F(ReplayOutput, EscOrClosingTheWindowStopsItAndAHeadlessReplayNeverWaits) {
         EXPECT_EQ(output.elapsed(), 0) << c.what;
         EXPECT_EQ(exitStatus(result.outcome), 0);
     }
+}
+
+// A host that stands still for a minute in the wait after frame 100, as a window does
+// when its computer sleeps.
+class StallingHost final : public HeadlessHost {
+  public:
+    void sleepUntil(double t) override {
+        if (frameCount() == 100 && !stalled_) {
+            stalled_ = true;
+            t += 60;
+        }
+        HeadlessHost::sleepUntil(t);
+    }
+
+  private:
+    bool stalled_ = false;
+};
+
+// The player watching presses Esc two seconds into the recording's minute-long gap.
+TEST_F(ReplayOutput, EscInALongGapOfTheRecordedClockEndsItAtOnce) {
+    const std::string path = recorded_.run.directory + "/gap.vdr";
+    setDataFilePath(recorded_.run.directory + "/" + kDataFileName);
+    {
+        std::string error;
+        const auto recording = Recording::create(path, error);
+        ASSERT_TRUE(recording) << error;
+        StallingHost host;
+        host.onFrame = [] {
+            if (frameCount() == 200) hostWindowClosed();
+        };
+        resetProgram(recording->record(host));
+        runProgram();
+        recording->finish();
+        ASSERT_GT(host.elapsed(), 60);
+    }
+    setDataFilePath(kDataFileName);
+    std::string error;
+    const auto gapped = Replay::open(path, error);
+    ASSERT_TRUE(gapped) << error;
+    double gapSeen = -1;
+    output_.onFrame = [&] {
+        if (frameCount() < 100) return;
+        if (gapSeen < 0) gapSeen = output_.elapsed();
+        if (output_.elapsed() > gapSeen + 2) hostTypeCharacter(27);
+    };
+    ReplayHost::Options options;
+    options.output = &output_;
+    options.atRecordedSpeed = true;
+    const ReplayResult result = gapped->play(options);
+    EXPECT_EQ(result.outcome, ReplayOutcome::Stopped) << result.message;
+    EXPECT_LT(output_.elapsed(), gapSeen + 2 + 2 * kFrameSeconds);
+    EXPECT_LE(std::stoll(stateValue(result.finalState, "frame")), 102);
+}
+
+// Held at a frame, the window's replay ends on a request to terminate as on Esc.
+TEST_F(ReplayOutput, AReplayHeldAtAFrameEndsOnAnEndSignal) {
+    const ChildEnd end = runInChild(
+        [&] {
+            catchEndSignals();
+            long long held = 0;
+            output_.onFrame = [&] {
+                if (frameCount() == 77 && ++held == 30) std::raise(SIGTERM);
+            };
+            ReplayHost::Options options;
+            options.output = &output_;
+            options.atRecordedSpeed = true;
+            options.holdAtFrame = 77;
+            const ReplayResult result = replay_->play(options);
+            std::fputs((result.message + "\n").c_str(), stderr);
+            return result.outcome == ReplayOutcome::Stopped ? 0 : 1;
+        },
+        20);
+    ASSERT_TRUE(end.ended) << "the held replay ignores SIGTERM";
+    EXPECT_EQ(end.exitStatus, 0) << end.errors;
+    EXPECT_NE(end.errors.find("the replay held at frame 77"), std::string::npos) << end.errors;
 }
 
 TEST_F(ReplayOutput, ADeveloperCanHoldItAtAFrame) {
