@@ -1,6 +1,7 @@
 // Any bytes as a replay: the reader refuses them with one line or reads them whole;
-// what it reads writes out and reads back the same; and a replay it takes plays
-// through the program to an end that says why, in a bounded number of frames.
+// what it reads writes out and reads back the same; and a replay it takes (or one cut
+// inside a frame, up to its last whole frame) plays through the program to an end
+// that says why, in a bounded number of frames.
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,7 @@ class StringSink final : public ReplaySink {
 
 struct Read {
     bool whole = false;
+    long long wholeFrames = -1;  // of a file cut inside a frame, which plays up to them
     ReplayHeader header;
     std::vector<ReplayRecord> records;
 };
@@ -54,6 +56,7 @@ Read readAll(std::string_view bytes) {
         if (next == ReplayReader::Next::Fault) {
             if (error.empty() || error.find('\n') != std::string::npos)
                 fuzz::fault("a record refused without one line");
+            if (reader.cutInsideAFrame()) read.wholeFrames = reader.frames();
             return read;
         }
         if (next == ReplayReader::Next::EndOfFile) break;
@@ -84,12 +87,14 @@ bool sameRecords(const std::vector<ReplayRecord>& a, const std::vector<ReplayRec
     return true;
 }
 
-void play(std::string_view bytes) {
+// `lastFrame` >= 0: the file is cut inside the frame after it, and plays up to it.
+void play(std::string_view bytes, long long lastFrame) {
     ReplayMemorySource source(bytes);
     ReplayReader reader(source);
     ReplayHeader header;
     std::string error;
     if (!reader.readHeader(header, error)) fuzz::fault("a header read once is refused again");
+    if (lastFrame >= 0) reader.endAfterFrame(lastFrame);
     ReplayHost::Options options;
     options.holdAtFrame = kMostFrames;
     ReplayHost host(reader, header, options);
@@ -104,6 +109,8 @@ void play(std::string_view bytes) {
     setInputTap(nullptr);
     if (host.ending() == ReplayHost::Ending::Playing) fuzz::fault("a replay that never ended");
     if (host.ending() == ReplayHost::Ending::Damaged) fuzz::fault("a whole replay read as damaged");
+    if (lastFrame >= 0 && host.ending() == ReplayHost::Ending::Finished)
+        fuzz::fault("a cut replay finished");
     if (host.ending() != ReplayHost::Ending::Finished && host.message().empty())
         fuzz::fault("a replay that ended early without saying why");
     if (frameCount() > kMostFrames) fuzz::fault("a replay held past its frame");
@@ -119,11 +126,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Read read = readAll(bytes);
+    setDataFilePath(kDataFileName);
+    if (read.wholeFrames >= 0) {
+        play(bytes, read.wholeFrames);
+        return 0;
+    }
     if (!read.whole) return 0;
     const Read again = readAll(rewrite(read));
     if (!again.whole || !sameRecords(read.records, again.records))
         fuzz::fault("a replay written out again reads back otherwise");
-    setDataFilePath(kDataFileName);
-    play(bytes);
+    play(bytes, -1);
     return 0;
 }

@@ -170,11 +170,13 @@ std::unique_ptr<Replay> Replay::open(const std::string& path, std::string& error
     ReplayRecord record;
     while (true) {
         const auto next = reader->next(record, error);
-        if (next == ReplayReader::Next::Fault) return nullptr;
-        if (next == ReplayReader::Next::EndOfFile) break;
+        if (next == ReplayReader::Next::Fault && !reader->cutInsideAFrame()) return nullptr;
+        if (next != ReplayReader::Next::Record) break;
     }
+    // A file cut anywhere plays to its last whole frame.
+    error.clear();
     replay->frames_ = reader->frames();
-    replay->cutOff_ = reader->cutOff();
+    replay->cutOff_ = reader->cutOff() || reader->cutInsideAFrame();
     return replay;
 }
 
@@ -196,6 +198,7 @@ ReplayResult Replay::play(const ReplayHost::Options& options) {
         return result;
     }
     if (!reader->readHeader(header, result.message)) return result;
+    if (cutOff_) reader->endAfterFrame(frames_);
     ScratchDataDirectory scratch;
     if (!scratch.make(header, result.message)) return result;
 

@@ -71,7 +71,8 @@ class Replay {
     // Made by open.
     Replay() = default;
     // Reads the whole file at `path` and checks every record; nothing, with a one-line
-    // `error`, for a file that is not a replay this program plays.
+    // `error`, for a file that is not a replay this program plays. A file cut off
+    // anywhere after its header (inside a record too) plays to its last whole frame.
     static std::unique_ptr<Replay> open(const std::string& path, std::string& error);
     ~Replay();
     Replay(const Replay&) = delete;

@@ -282,6 +282,7 @@ bool ReplayReader::fault(std::string& error, std::string message) {
 
 bool ReplayReader::cutInside(std::string& error) {
     if (inHeader_) return fault(error, "the replay is cut off inside its header");
+    cutInsideAFrame_ = !readFailed_;
     return fault(error,
                  "the replay is cut off inside a record (byte " + std::to_string(offset_) + ")");
 }
@@ -371,6 +372,7 @@ bool ReplayReader::readHeader(ReplayHeader& header, std::string& error) {
 }
 
 ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) {
+    if (frames_ == lastFrame_) ended_ = true;
     if (ended_) return Next::EndOfFile;
     record.kind = ReplayRecord::Kind::FrameEnd;
     record.clock = 0;
@@ -392,6 +394,7 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
                 ended_ = true;
                 return Next::EndOfFile;
             }
+            cutInsideAFrame_ = true;
             return faulty("the replay is cut off in the middle of frame " +
                           std::to_string(frames_ + 1));
         }

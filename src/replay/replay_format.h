@@ -37,7 +37,8 @@
 // a virtual clock (the simulator's) mostly moves on by whole frames, which take one.
 // The writer sends each frame's records to the file at the end of that frame, so a
 // recording cut off by a crash or a kill still holds every frame up to the last one;
-// the reader takes a file that ends after a whole frame as such a recording.
+// the reader takes a file that ends after a whole frame as such a recording, and says
+// of one cut anywhere later (inside a record too) how many frames before it are whole.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -174,6 +175,11 @@ class ReplayReader {
     long long frames() const { return frames_; }
     // The file ended after a whole frame, without its End record.
     bool cutOff() const { return ended_ && !sawEnd_; }
+    // The fault was the file's end inside a frame (inside a record too): the frames
+    // before it are whole, and a reader told to end after them (endAfterFrame) plays them.
+    bool cutInsideAFrame() const { return cutInsideAFrame_; }
+    // The file is taken to end after that many frames, as if cut off there.
+    void endAfterFrame(long long frames) { lastFrame_ = frames; }
 
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -195,6 +201,8 @@ class ReplayReader {
     bool lastWasFrameEnd_ = true;  // the header ends on a boundary too
     bool sawEnd_ = false;
     bool ended_ = false;
+    bool cutInsideAFrame_ = false;
+    long long lastFrame_ = -1;  // endAfterFrame; -1 none
     ReplayClockHistory clocks_;
     std::int64_t lastMicros_ = 0;
     std::int64_t lastNotes_ = 0;

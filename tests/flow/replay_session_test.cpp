@@ -187,6 +187,40 @@ TEST(Replay, ACutOffReplayEndsAtItsLastWholeFrame) {
     EXPECT_EQ(stateValue(played.out, "frame"), "321");
 }
 
+// Cut at every byte of frame 322 (frame 321 is the last whole one) and inside the end
+// record (the last frame is).
+TEST(Replay, AFileCutAnywherePlaysToItsLastWholeFrame) {
+    const Recorded recorded = recordScenario("level_complete.sim");
+    const ReadBack back = readBack(recorded.bytes);
+    StringSink sink;
+    ReplayWriter writer(sink);
+    writer.header(back.header);
+    std::vector<std::size_t> frameEnds;  // sink.bytes' size after each frame
+    for (const ReplayRecord& record : back.records) {
+        writer.write(record);
+        if (record.kind == ReplayRecord::Kind::FrameEnd) frameEnds.push_back(sink.bytes.size());
+    }
+    ASSERT_EQ(sink.bytes, recorded.bytes);
+    ASSERT_GT(frameEnds.size(), 330u);
+    std::vector<std::pair<std::size_t, std::string>> cuts;  // where, and the last whole frame
+    for (std::size_t at = frameEnds[320] + 1; at < frameEnds[321]; ++at)
+        cuts.emplace_back(at, "321");
+    const std::size_t endStart = frameEnds.back();  // the end record's first byte
+    for (const std::size_t at :
+         {endStart + 1, (endStart + sink.bytes.size()) / 2, sink.bytes.size() - 1})
+        cuts.emplace_back(at, std::to_string(frameEnds.size()));
+    for (const auto& [at, lastWhole] : cuts) {
+        const Played played =
+            replayFile(writeTemporary(recorded.run.directory, sink.bytes.substr(0, at)));
+        EXPECT_EQ(played.status, 3) << at << ": " << played.errors;
+        EXPECT_EQ(stateValue(played.out, "frame"), lastWhole) << at;
+        EXPECT_NE(played.errors.find("stops after frame " + lastWhole + " (it was cut off)"),
+                  std::string::npos)
+            << at << ": " << played.errors;
+        EXPECT_EQ(std::count(played.errors.begin(), played.errors.end(), '\n'), 1) << at;
+    }
+}
+
 TEST(Replay, ARecordingKilledInTheMiddleOfAGameHoldsEveryFrameUpToTheLast) {
     const auto run = runScenarioLines({"# nothing but a long wait"});
     const std::string path = run.directory + "/killed.vdr";

@@ -200,7 +200,7 @@ SmallReplay smallReplay() {
     return replay;
 }
 
-TEST(ReplayFormat, ACutAfterAWholeFrameIsACutOffRecordingAndAnyOtherCutIsRefused) {
+TEST(ReplayFormat, ACutAfterAWholeFrameIsACutOffRecordingAndAnyOtherCutSaysWhatIsWhole) {
     const SmallReplay replay = smallReplay();
     for (std::size_t cut = 0; cut < replay.bytes.size(); ++cut) {
         const ReadBack back = readBack(replay.bytes.substr(0, cut));
@@ -217,6 +217,17 @@ TEST(ReplayFormat, ACutAfterAWholeFrameIsACutOffRecordingAndAnyOtherCutIsRefused
         const std::string wanted = cut == 0 ? "the replay is empty" : "cut off";
         EXPECT_NE(back.error.find(wanted), std::string::npos) << cut << ": " << back.error;
         EXPECT_EQ(back.error.find('\n'), std::string::npos);
+        // Past the header: the frames before the cut are whole, and read to their end.
+        const long long whole =
+            std::upper_bound(replay.wholeFrameEnds.begin(), replay.wholeFrameEnds.end(), cut) -
+            replay.wholeFrameEnds.begin() - 1;
+        EXPECT_EQ(back.cutInsideAFrame, back.headerRead) << cut;
+        if (!back.headerRead) continue;
+        EXPECT_EQ(back.frames, whole) << cut;
+        const ReadBack ended = readBack(replay.bytes.substr(0, cut), whole);
+        EXPECT_EQ(ended.last, ReplayReader::Next::EndOfFile) << cut << ": " << ended.error;
+        EXPECT_TRUE(ended.cutOff) << cut;
+        EXPECT_EQ(ended.frames, whole) << cut;
     }
     const ReadBack whole = readBack(replay.bytes);
     EXPECT_EQ(whole.last, ReplayReader::Next::EndOfFile) << whole.error;

@@ -41,12 +41,15 @@ struct ReadBack {
     std::string error;
     long long frames = 0;
     bool cutOff = false;
+    bool cutInsideAFrame = false;
 };
 
-inline ReadBack readBack(const std::string& bytes) {
+// Read to the end, or to the end of frame `lastFrame` (ReplayReader::endAfterFrame).
+inline ReadBack readBack(const std::string& bytes, long long lastFrame = -1) {
     ReadBack back;
     ReplayMemorySource source(bytes);
     ReplayReader reader(source);
+    if (lastFrame >= 0) reader.endAfterFrame(lastFrame);
     back.headerRead = reader.readHeader(back.header, back.error);
     if (!back.headerRead) return back;
     ReplayRecord record;
@@ -54,6 +57,7 @@ inline ReadBack readBack(const std::string& bytes) {
         back.records.push_back(record);
     back.frames = reader.frames();
     back.cutOff = reader.cutOff();
+    back.cutInsideAFrame = reader.cutInsideAFrame();
     return back;
 }
 
