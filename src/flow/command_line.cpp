@@ -4,6 +4,7 @@
 
 #include "base/data_location.h"
 #include "base/version.h"
+#include "flow/replay_session.h"
 #include "world/data_file.h"
 #include "world/flow_state.h"
 
@@ -20,6 +21,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--data-dir", "a directory", &CommandLine::dataDirectory},
     {"--record", "a file", &CommandLine::recordFile},
     {"--replay", "a file", &CommandLine::replayFile},
+    {"--speed", "a speed", &CommandLine::speedText},
+    {"--replay-info", "a file", &CommandLine::replayInfoFile},
 };
 
 CommandLine refused(std::string problem) {
@@ -63,6 +66,16 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     }
     if (commandLine.recordFile && commandLine.replayFile)
         return refused("--record and --replay cannot be given together");
+    if (commandLine.speedText) {
+        if (!commandLine.replayFile) return refused("--speed goes with --replay");
+        const auto speed = parseReplaySpeed(*commandLine.speedText);
+        if (!speed) return refused("--speed is 1/4, 1, 4 or 16");
+        commandLine.replaySpeed = *speed;
+    }
+    if (commandLine.replayInfoFile) {
+        if (arguments.size() != 2) return refused("--replay-info goes alone");
+        commandLine.action = CommandLine::Action::ShowReplayInfo;
+    }
     return commandLine;
 }
 
@@ -74,14 +87,19 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 std::string usageText() {
     return "usage: veldrox [--data-dir DIR] [--record FILE]\n"
-           "       veldrox --replay FILE\n"
+           "       veldrox --replay FILE [--speed 1/4|1|4|16]\n"
+           "       veldrox --replay-info FILE\n"
            "       veldrox -h | --help | -v | --version\n"
            "\n"
            "Plays VELDROX in a window.\n"
            "\n"
            "  --data-dir DIR  keep the high scores and settings (VELDROX.DAT) in DIR\n"
            "  --record FILE   play as usual, and record the game into FILE as it goes\n"
-           "  --replay FILE   play a recorded game back (Esc or closing the window stops it)\n"
+           "  --replay FILE   play a recorded game back (Esc or closing the window stops it;\n"
+           "                  Space pauses, . steps a frame, 1-4 play at 1/4x 1x 4x 16x)\n"
+           "  --speed N       start the replay at N times its speed: 1/4, 1, 4 or 16\n"
+           "  --replay-info FILE  say what a replay is (version, date, frames, length,\n"
+           "                  data file, final state) without playing it\n"
            "  -h, --help      show this text\n"
            "  -v, --version   show the version\n"
            "\n"
@@ -101,6 +119,8 @@ std::optional<int> answerWithoutPlaying(const CommandLine& commandLine, std::FIL
             std::fprintf(out, "veldrox %.*s\n", static_cast<int>(programVersion().size()),
                          programVersion().data());
             return 0;
+        case CommandLine::Action::ShowReplayInfo:
+            return printReplayInfo(*commandLine.replayInfoFile, out, err, "veldrox");
         case CommandLine::Action::Refuse:
             std::fprintf(err, "veldrox: %s\n%s", commandLine.problem.c_str(), usageText().c_str());
             return kUsageStatus;

@@ -10,16 +10,20 @@ namespace veldrox {
 
 struct CommandLine {
     enum class Action {
-        Play,         // open the window and play
-        ShowHelp,     // -h, --help: the usage on stdout
-        ShowVersion,  // -v, --version
-        Refuse,       // anything else: the problem and the usage on stderr, status 2
+        Play,            // open the window and play
+        ShowHelp,        // -h, --help: the usage on stdout
+        ShowVersion,     // -v, --version
+        ShowReplayInfo,  // --replay-info FILE: what the replay is, without playing it
+        Refuse,          // anything else: the problem and the usage on stderr, status 2
     };
     Action action = Action::Play;
-    std::optional<std::string> dataDirectory;  // --data-dir DIR (or --data-dir=DIR)
-    std::optional<std::string> recordFile;     // --record FILE: play, and record the game
-    std::optional<std::string> replayFile;     // --replay FILE: play a recorded game back
-    std::string problem;                       // what was wrong, for Refuse
+    std::optional<std::string> dataDirectory;   // --data-dir DIR (or --data-dir=DIR)
+    std::optional<std::string> recordFile;      // --record FILE: play, and record the game
+    std::optional<std::string> replayFile;      // --replay FILE: play a recorded game back
+    std::optional<std::string> speedText;       // --speed N, with --replay
+    double replaySpeed = 1;                     // what speedText says (kSpeeds)
+    std::optional<std::string> replayInfoFile;  // --replay-info FILE
+    std::string problem;                        // what was wrong, for Refuse
 };
 
 // The exit status for a command line the game does not understand.

@@ -3,8 +3,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -168,10 +170,14 @@ std::unique_ptr<Replay> Replay::open(const std::string& path, std::string& error
     auto reader = std::make_unique<ReplayReader>(source);
     if (!reader->readHeader(replay->header_, error)) return nullptr;
     ReplayRecord record;
+    double frameClock = 0;  // the last reading in the frame being read
     while (true) {
         const auto next = reader->next(record, error);
         if (next == ReplayReader::Next::Fault && !reader->cutInsideAFrame()) return nullptr;
         if (next != ReplayReader::Next::Record) break;
+        if (record.kind == ReplayRecord::Kind::Clock) frameClock = record.clock;
+        if (record.kind == ReplayRecord::Kind::FrameEnd) replay->length_ = frameClock;
+        if (record.kind == ReplayRecord::Kind::End) replay->endState_ = record.stateLine;
     }
     // A file cut anywhere plays to its last whole frame.
     error.clear();
@@ -241,6 +247,78 @@ ReplayResult Replay::play(const ReplayHost::Options& options) {
             break;
     }
     return result;
+}
+
+namespace {
+
+std::string describeDataFile(const ReplayHeader& header) {
+    switch (header.dataFileKind) {
+        case StoredFileKind::Missing:
+            return "none (a fresh start)";
+        case StoredFileKind::Regular:
+            return "a file of " + std::to_string(header.dataFileBytes.size()) + " bytes";
+        case StoredFileKind::Other:
+            return "something that is no file (a directory, a FIFO ...)";
+    }
+    return "?";
+}
+
+// "1:02:03" or "2:03", of whole seconds.
+std::string clockText(double seconds) {
+    const long long whole = static_cast<long long>(seconds);
+    std::array<char, 32> text{};
+    if (whole >= 3600)
+        std::snprintf(text.data(), text.size(), "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                      whole % 60);
+    else
+        std::snprintf(text.data(), text.size(), "%lld:%02lld", whole / 60, whole % 60);
+    return text.data();
+}
+
+// The file's last change in local time: a recording's frames are written as it goes,
+// so that is when the game was played (up to its end).
+std::string fileDate(const std::string& path) {
+    struct stat st {};
+    std::tm local{};
+    if (::stat(path.c_str(), &st) != 0 || ::localtime_r(&st.st_mtime, &local) == nullptr)
+        return "unknown";
+    std::array<char, 64> text{};
+    std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S", &local);
+    return text.data();
+}
+
+}  // namespace
+
+int printReplayInfo(const std::string& path, std::FILE* out, std::FILE* err, const char* program) {
+    std::string error;
+    const auto replay = Replay::open(path, error);
+    if (!replay) {
+        std::fprintf(err, "%s: %s: %s\n", program, path.c_str(), error.c_str());
+        return kBadReplayStatus;
+    }
+    const ReplayHeader& header = replay->header();
+    std::fprintf(out, "replay: %s\n", path.c_str());
+    std::fprintf(out, "made by: VELDROX %s (replay format %llu)\n", header.programVersion.c_str(),
+                 static_cast<unsigned long long>(header.formatVersion));
+    std::fprintf(out, "date: %s (the file's last change); the game started at %s of its day\n",
+                 fileDate(path).c_str(), clockText(header.startTimeOfDay).c_str());
+    std::fprintf(out, "frames: %lld\n", replay->frames());
+    std::fprintf(out, "length: %s (%.3f s of the recorded clock)\n",
+                 clockText(replay->length()).c_str(), replay->length());
+    std::fprintf(out, "data file at the start: %s\n", describeDataFile(header).c_str());
+    if (replay->endState())
+        std::fprintf(out, "final state: %s\n", replay->endState()->c_str());
+    else
+        std::fprintf(out, "final state: none, the recording was cut off after frame %lld\n",
+                     replay->frames());
+    return 0;
+}
+
+std::optional<double> parseReplaySpeed(std::string_view text) {
+    if (text == "1/4" || text == "0.25") return 0.25;
+    for (const double speed : ReplayHost::kSpeeds)
+        if (speed >= 1 && text == std::to_string(static_cast<int>(speed))) return speed;
+    return std::nullopt;
 }
 
 long long replayHoldFrameFromEnvironment() {

@@ -1,9 +1,11 @@
 #pragma once
 // Recording a run of the program into a replay file, and playing one back: the same
 // for the window (veldrox --record / --replay) and the simulator (veldrox-sim).
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "machine/host.h"
 #include "replay/replay_host.h"
@@ -82,6 +84,10 @@ class Replay {
     long long frames() const { return frames_; }
     // The recording has no end record: it was cut off.
     bool cutOff() const { return cutOff_; }
+    // The last reading of the recorded clock in a whole frame: how long the program ran.
+    double length() const { return length_; }
+    // The final state line the recording ended with; nothing when it was cut off.
+    const std::optional<std::string>& endState() const { return endState_; }
     // A note when another version of the program made the recording; "" otherwise.
     std::string versionNote() const;
 
@@ -95,7 +101,18 @@ class Replay {
     ReplayHeader header_;
     long long frames_ = 0;
     bool cutOff_ = false;
+    double length_ = 0;
+    std::optional<std::string> endState_;
 };
+
+// --replay-info: what the replay at `path` is, without playing it (the format and the
+// program's version that made it, the file's date, its frames and length, the data
+// file it starts from, its final state), on `out`; a file that is no replay gets one
+// line on `err`, "PROGRAM: PATH: why". The exit status: 0, or kBadReplayStatus.
+int printReplayInfo(const std::string& path, std::FILE* out, std::FILE* err, const char* program);
+
+// A replay's --speed: "1/4" (or "0.25"), "1", "4" or "16"; nothing for anything else.
+std::optional<double> parseReplaySpeed(std::string_view text);
 
 // The frame at which a developer asked the replay to hold (VELDROX_REPLAY_HOLD_AT),
 // -1 when none was asked for.

@@ -50,6 +50,9 @@ class Host {
     virtual void queueNote(const Note& note) = 0;
     // Notes queued or still sounding.
     virtual int pendingNotes() = 0;
+    // The window's title, for a replay to name its keys and speed in; a host without a
+    // title bar shows nothing.
+    virtual void showTitle(const char* /*title*/) {}
 };
 
 }  // namespace veldrox

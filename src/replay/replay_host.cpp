@@ -66,8 +66,7 @@ const ReplayRecord* ReplayHost::take(ReplayRecord::Kind wanted, const char* aski
 double ReplayHost::elapsed() {
     if (const ReplayRecord* record = take(ReplayRecord::Kind::Clock, "reads the clock")) {
         lastClock_ = record->clock;
-        if (!outputOffset_ && options_.output != nullptr)
-            outputOffset_ = options_.output->elapsed() - lastClock_;
+        if (!outputAt_ && options_.output != nullptr) anchorToNow();
     }
     return lastClock_;
 }
@@ -82,8 +81,17 @@ int ReplayHost::pendingNotes() {
 void ReplayHost::sleepUntil(double t) {
     if (options_.output == nullptr || !options_.atRecordedSpeed || ending_ != Ending::Playing)
         return;
-    if (!outputOffset_) outputOffset_ = options_.output->elapsed() - lastClock_;
-    waitOnOutput(t + *outputOffset_);
+    waitOnOutput(outputTimeOf(t));
+}
+
+void ReplayHost::anchorToNow() {
+    outputAt_ = options_.output->elapsed();
+    recordedAt_ = lastClock_;
+}
+
+double ReplayHost::outputTimeOf(double recorded) {
+    if (!outputAt_) anchorToNow();
+    return *outputAt_ + (recorded - recordedAt_) / speed_;
 }
 
 bool ReplayHost::stopWanted() {
@@ -112,7 +120,8 @@ void ReplayHost::present(const Page& page, const AttributeColours& colours) {
 }
 
 void ReplayHost::queueNote(const Note& note) {
-    if (options_.output != nullptr) options_.output->queueNote(note);
+    // Faster or slower, the notes would pile up or run ahead of the picture.
+    if (options_.output != nullptr && (!watched() || speed_ == 1)) options_.output->queueNote(note);
 }
 
 bool ReplayHost::pass(const InputEvent& event) {
@@ -120,7 +129,51 @@ bool ReplayHost::pass(const InputEvent& event) {
     if (event.kind == Kind::WindowClosed || (event.kind == Kind::Character && event.value == 27) ||
         (event.kind == Kind::KeyboardByte && event.value == scan::Escape))
         stopAsked_ = true;
+    if (!watched() || event.kind != Kind::Character) return false;
+    if (event.value == ' ') {
+        paused_ = !paused_;
+        titleChanged_ = true;
+    } else if (event.value == '.') {
+        stepAsked_ = paused_;
+        paused_ = true;
+        titleChanged_ = true;
+    } else if (event.value >= '1' && event.value < '1' + static_cast<int>(kSpeeds.size())) {
+        speed_ = kSpeeds[static_cast<std::size_t>(event.value - '1')];
+        // The time already waited stays as it was; from here on at the new speed.
+        if (outputAt_) anchorToNow();
+        titleChanged_ = true;
+    }
     return false;
+}
+
+void ReplayHost::updateTitle() {
+    titleChanged_ = false;
+    std::array<char, 160> title{};
+    const char* speed = speed_ == 0.25 ? "1/4" : speed_ == 4 ? "4" : speed_ == 16 ? "16" : "1";
+    if (paused_)
+        std::snprintf(title.data(), title.size(),
+                      "VELDROX replay: paused at frame %lld - Space goes on, . steps a frame, "
+                      "1-4 speed, Esc ends",
+                      frameCount());
+    else
+        std::snprintf(title.data(), title.size(),
+                      "VELDROX replay at %sx - Space pauses, . steps a frame, 1-4 speed 1/4x 1x "
+                      "4x 16x, Esc ends",
+                      speed);
+    options_.output->showTitle(title.data());
+}
+
+void ReplayHost::waitWhilePaused() {
+    Host& output = *options_.output;
+    while (paused_ && !stepAsked_ && !stopWanted()) {
+        if (titleChanged_) updateTitle();
+        if (lastPage_ != nullptr) output.present(*lastPage_, lastColours_);
+        output.sleepUntil(output.elapsed() + kFrameSeconds);
+        output.pumpInput();
+    }
+    stepAsked_ = false;
+    // The pause is not made up for afterwards.
+    if (outputAt_) anchorToNow();
 }
 
 void ReplayHost::pumpInput() {
@@ -134,6 +187,10 @@ void ReplayHost::pumpInput() {
             hold();
         } else if (peek() == nullptr && reader_.cutOff()) {
             endCutOff();
+        } else if (watched()) {
+            if (titleChanged_ || frameCount() == 1) updateTitle();
+            if (paused_) waitWhilePaused();
+            if (titleChanged_) updateTitle();
         }
     }
     if (ending_ != Ending::Playing) deliverInput({InputEvent::Kind::WindowClosed});

@@ -2,6 +2,7 @@
 // A host that plays a recording back: the clock readings, the note counts and the
 // input come from the replay, in the order the program read them, and whatever the
 // program shows, sounds or waits for goes to an output host (the window) or nowhere.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,12 @@ class ReplayHost final : public Host, public InputTap {
         // After this frame the replay holds the picture until the player ends it (with
         // an output at the recorded speed) or ends at once; -1 never.
         long long holdAtFrame = -1;
+        // How many times the recorded speed the replay runs at, when it waits at all
+        // (kSpeeds); the keys change it while it plays.
+        double speed = 1;
     };
+    // The speeds a replay is watched at, slowest first; the keys 1 to 4 choose them.
+    static constexpr std::array<double, 4> kSpeeds = {0.25, 1, 4, 16};
     enum class Ending {
         Playing,
         Finished,  // the program ended where the recording did
@@ -44,7 +50,10 @@ class ReplayHost final : public Host, public InputTap {
 
     // `reader` has read `header` and stands at the first record.
     ReplayHost(ReplayReader& reader, const ReplayHeader& header, Options options)
-        : reader_(reader), options_(options), startTimeOfDay_(header.startTimeOfDay) {}
+        : reader_(reader),
+          options_(options),
+          startTimeOfDay_(header.startTimeOfDay),
+          speed_(options.speed) {}
 
     double elapsed() override;
     double startTimeOfDay() override { return startTimeOfDay_; }
@@ -55,8 +64,13 @@ class ReplayHost final : public Host, public InputTap {
     int pendingNotes() override;
 
     // Install as the input tap (setInputTap): the player's own input never reaches the
-    // game; Esc or the window's closing ends the replay.
+    // game; Esc or the window's closing ends the replay. Watched at the recorded speed,
+    // Space pauses and goes on, '.' steps one frame (pausing first), 1 to 4 choose the
+    // speed (kSpeeds); the window's title names them.
     bool pass(const InputEvent& event) override;
+
+    double speed() const { return speed_; }
+    bool paused() const { return paused_; }
 
     // Once the program has ended (and its final state has been read): the state line
     // the recording ended with, which finishes the replay; nothing when the recording
@@ -84,6 +98,15 @@ class ReplayHost final : public Host, public InputTap {
     bool stopWanted();
     // Waits until the output's clock reads `until`, or a stop is wanted.
     void waitOnOutput(double until);
+    // Watched: the output waits for the recording and takes the player's keys.
+    bool watched() const { return options_.output != nullptr && options_.atRecordedSpeed; }
+    // The output's clock for a reading of the recorded clock, at the speed.
+    double outputTimeOf(double recorded);
+    // From now on the recording's clock at lastClock_ is the output's now.
+    void anchorToNow();
+    // While paused: the last picture held until the player goes on, steps or stops.
+    void waitWhilePaused();
+    void updateTitle();
 
     ReplayReader& reader_;
     Options options_;
@@ -96,8 +119,14 @@ class ReplayHost final : public Host, public InputTap {
     bool stopAsked_ = false;
     double lastClock_ = 0;
     int lastNotes_ = 0;
-    // The output's clock when the recording's clock read 0.
-    std::optional<double> outputOffset_;
+    // The output's clock at which the recording's clock read recordedAt_; the two run
+    // at speed_ to one from there.
+    std::optional<double> outputAt_;
+    double recordedAt_ = 0;
+    double speed_ = 1;
+    bool paused_ = false;
+    bool stepAsked_ = false;
+    bool titleChanged_ = false;
     const Page* lastPage_ = nullptr;
     AttributeColours lastColours_{};
 };

@@ -36,6 +36,7 @@ TEST(CommandLine, ArgumentsTable) {
         std::optional<std::string> dataDirectory;
         std::optional<std::string> recordFile = std::nullopt;
         std::optional<std::string> replayFile = std::nullopt;
+        double speed = 1;
     };
     const Case cases[] = {
         {{}, Action::Play, std::nullopt},
@@ -66,6 +67,18 @@ TEST(CommandLine, ArgumentsTable) {
         {{"--record", "a", "--replay", "b"}, Action::Refuse, std::nullopt},
         {{"--recording", "a"}, Action::Refuse, std::nullopt},
         {{"--replayx=a"}, Action::Refuse, std::nullopt},
+        {{"--replay", "g", "--speed", "16"}, Action::Play, std::nullopt, std::nullopt, "g", 16},
+        {{"--speed=1/4", "--replay", "g"}, Action::Play, std::nullopt, std::nullopt, "g", 0.25},
+        {{"--replay", "g", "--speed", "0.25"}, Action::Play, std::nullopt, std::nullopt, "g", 0.25},
+        {{"--replay", "g", "--speed", "1"}, Action::Play, std::nullopt, std::nullopt, "g", 1},
+        {{"--replay", "g", "--speed", "3"}, Action::Refuse, std::nullopt},
+        {{"--replay", "g", "--speed", "0"}, Action::Refuse, std::nullopt},
+        {{"--replay", "g", "--speed", "4x"}, Action::Refuse, std::nullopt},
+        {{"--speed", "4"}, Action::Refuse, std::nullopt},
+        {{"--record", "a", "--speed", "4"}, Action::Refuse, std::nullopt},
+        {{"--replay-info", "g"}, Action::ShowReplayInfo, std::nullopt},
+        {{"--replay-info", "g", "--replay", "h"}, Action::Refuse, std::nullopt},
+        {{"--replay-info"}, Action::Refuse, std::nullopt},
     };
     for (const auto& c : cases) {
         const CommandLine line = parsed(c.arguments);
@@ -76,6 +89,7 @@ TEST(CommandLine, ArgumentsTable) {
             EXPECT_EQ(line.dataDirectory, c.dataDirectory) << shown;
             EXPECT_EQ(line.recordFile, c.recordFile) << shown;
             EXPECT_EQ(line.replayFile, c.replayFile) << shown;
+            EXPECT_EQ(line.replaySpeed, c.speed) << shown;
         }
         if (c.action == Action::Refuse) {
             EXPECT_FALSE(line.problem.empty()) << shown;

@@ -485,6 +485,142 @@ TEST_F(ReplayOutput, ADeveloperCanHoldItAtAFrame) {
     EXPECT_NE(played.errors.find("the replay held at frame 77"), std::string::npos);
 }
 
+TEST_F(ReplayOutput, ItPlaysAtEachSpeedOnTheOutputsClockAndIsHeardAtItsOwn) {
+    const double recordedSeconds = std::stod(stateValue(recorded_.endState, "frame")) / 60.0;
+    for (const double speed : ReplayHost::kSpeeds) {
+        HeadlessHost output(1000.0);
+        ReplayHost::Options options;
+        options.output = &output;
+        options.atRecordedSpeed = true;
+        options.speed = speed;
+        const ReplayResult result = replay_->play(options);
+        EXPECT_EQ(result.outcome, ReplayOutcome::Matched) << speed << ": " << result.message;
+        EXPECT_NEAR(output.elapsed(), recordedSeconds / speed, 0.1) << speed;
+        EXPECT_EQ(output.notesLogged() > 0, speed == 1) << speed;
+    }
+    // The simulator's --speed waits on the clock it is given the same way.
+    HeadlessHost clock(1000.0);
+    sim::ReplayRequest request;
+    request.path = recorded_.path;
+    request.speed = 4;
+    request.clock = &clock;
+    std::ostringstream out, errors;
+    EXPECT_EQ(sim::replay(request, out, errors), 0) << errors.str();
+    EXPECT_EQ(out.str(), recorded_.endState + "\n");
+    EXPECT_NEAR(clock.elapsed(), recordedSeconds / 4, 0.1);
+}
+
+// The player watching: Space at frame 50, a second's look, three steps, a second more,
+// 16x from frame 60 on (key 4), Space to go on.
+TEST_F(ReplayOutput, ThePlayerPausesStepsFramesAndChangesTheSpeedWithTheKeysTheTitleNames) {
+    struct Seen {
+        double at;
+        long long frame;
+    };
+    std::vector<Seen> seen;  // the output's clock and the frame at each of its pumps
+    std::vector<std::string> titles;
+    class TitledHost final : public HeadlessHost {
+      public:
+        explicit TitledHost(std::vector<std::string>& titles)
+            : HeadlessHost(1000.0), titles_(titles) {}
+        void showTitle(const char* title) override { titles_.emplace_back(title); }
+
+      private:
+        std::vector<std::string>& titles_;
+    } output(titles);
+    int pumpsPaused = 0;
+    output.onFrame = [&] {
+        seen.push_back({output.elapsed(), frameCount()});
+        if (frameCount() == 50 && seen.size() == 50) hostTypeCharacter(' ');
+        if (frameCount() < 50 || frameCount() > 53 || seen.size() <= 50) return;
+        ++pumpsPaused;
+        if (pumpsPaused == 60 || pumpsPaused == 61 || pumpsPaused == 62) hostTypeCharacter('.');
+        if (pumpsPaused == 120) {
+            hostTypeCharacter('4');
+            hostTypeCharacter(' ');
+        }
+    };
+    ReplayHost::Options options;
+    options.output = &output;
+    options.atRecordedSpeed = true;
+    const ReplayResult result = replay_->play(options);
+    EXPECT_EQ(result.outcome, ReplayOutcome::Matched) << result.message;
+    EXPECT_EQ(result.finalState, recorded_.endState);
+    // Held at frame 50 for a second, one frame a step, frame 53 held until Space.
+    const auto pumpsAt = [&](long long frame) {
+        return std::count_if(seen.begin(), seen.end(),
+                             [&](const Seen& s) { return s.frame == frame; });
+    };
+    EXPECT_EQ(pumpsAt(50), 61);
+    EXPECT_EQ(pumpsAt(51), 1);
+    EXPECT_EQ(pumpsAt(52), 1);
+    EXPECT_EQ(pumpsAt(53), 58);
+    // The rest at 16x: the whole took the paused two seconds, 53 frames and the rest / 16.
+    const double frames = std::stod(stateValue(recorded_.endState, "frame"));
+    EXPECT_NEAR(output.elapsed(), (50 + 118 + 3 + (frames - 53) / 16) / 60.0, 0.05);
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_NE(
+        titles.front().find("at 1x - Space pauses, . steps a frame, 1-4 speed 1/4x 1x 4x 16x"),
+        std::string::npos)
+        << titles.front();
+    EXPECT_NE(std::find(titles.begin(), titles.end(),
+                        "VELDROX replay: paused at frame 50 - Space goes on, . steps a frame, 1-4 "
+                        "speed, Esc ends"),
+              titles.end());
+    EXPECT_NE(titles.back().find("VELDROX replay at 16x"), std::string::npos) << titles.back();
+}
+
+TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
+    const Recorded recorded = recordScenario("level_complete.sim");
+    const ReadBack back = readBack(recorded.bytes);
+    std::vector<ReplayRecord> cut = back.records;
+    long long frames = 0;
+    std::size_t i = 0;
+    for (; i < cut.size() && frames < 100; ++i)
+        if (cut[i].kind == ReplayRecord::Kind::FrameEnd) ++frames;
+    cut.resize(i);
+    const std::string cutPath =
+        writeTemporary(recorded.run.directory, writeReplay(back.header, cut));
+    const std::string endFrame = stateValue(recorded.endState, "frame");
+    struct Case {
+        std::string path;
+        int status;
+        std::vector<std::string> said;  // on stdout, or stderr when the status is not 0
+    };
+    const Case cases[] = {
+        {recorded.path,
+         0,
+         {"made by: VELDROX " + back.header.programVersion + " (replay format 1)\n",
+          "the game started at 12:00:00 of its day", "frames: " + endFrame + "\n",
+          "length: 0:", "data file at the start: none (a fresh start)\n",
+          "final state: " + recorded.endState + "\n"}},
+        {cutPath,
+         0,
+         {"frames: 100\n", "final state: none, the recording was cut off after frame 100\n"}},
+        {recorded.run.directory + "/nothing.vdr", 2, {"veldrox: ", "nothing.vdr: cannot read"}},
+    };
+    for (const Case& c : cases) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const int status = printReplayInfo(c.path, out, err, "veldrox");
+        const auto text = [](std::FILE* f) {
+            std::rewind(f);
+            std::string t;
+            for (int ch; (ch = std::fgetc(f)) != EOF;) t += static_cast<char>(ch);
+            std::fclose(f);
+            return t;
+        };
+        const std::string said = text(out), errors = text(err);
+        EXPECT_EQ(status, c.status) << c.path << errors;
+        for (const std::string& part : c.said)
+            EXPECT_NE((status == 0 ? said : errors).find(part), std::string::npos)
+                << c.path << ": " << part << " in " << said << errors;
+        if (status != 0) {
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+        }
+    }
+}
+
 TEST(Replay, FilesThatAreNoReplayGiveOneLineAndStatusTwoWithoutWaiting) {
     const auto run = runScenarioLines({});
     const std::string dir = run.directory;

@@ -1,5 +1,6 @@
 // veldrox-sim [--start-time SECONDS] [--seed N] [--max-frames N] [--record FILE] SCRIPT
-// veldrox-sim --replay FILE [--shot PICTURE] [--shot-size WxH]
+// veldrox-sim --replay FILE [--speed N] [--shot PICTURE] [--shot-size WxH]
+// veldrox-sim --replay-info FILE
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/replay_session.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -15,7 +17,9 @@ namespace {
 int usage() {
     std::cerr << "usage: veldrox-sim [--start-time SECONDS] [--seed N] [--max-frames N] "
                  "[--record FILE] SCRIPT\n"
-                 "       veldrox-sim --replay FILE [--shot FILE.ppm|FILE.bmp] [--shot-size WxH]\n";
+                 "       veldrox-sim --replay FILE [--speed 1/4|1|4|16] [--shot FILE.ppm|FILE.bmp] "
+                 "[--shot-size WxH]\n"
+                 "       veldrox-sim --replay-info FILE\n";
     return veldrox::sim::ScriptError;
 }
 
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     veldrox::sim::ReplayRequest replay;
     bool replaying = false;
     std::string scriptPath;
+    std::string infoPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         double value = 0;
@@ -72,6 +77,13 @@ int main(int argc, char** argv) {
             replay.shotPath = argv[++i];
             if (!replay.shotPath.ends_with(".ppm") && !replay.shotPath.ends_with(".bmp"))
                 return usage();
+        } else if (arg == "--speed" && i + 1 < argc && replay.speed == 0) {
+            const auto speed = veldrox::parseReplaySpeed(argv[++i]);
+            if (!speed) return usage();
+            replay.speed = *speed;
+        } else if (arg == "--replay-info" && i + 1 < argc && infoPath.empty()) {
+            infoPath = argv[++i];
+            if (infoPath.empty()) return usage();
         } else if (arg == "--shot-size" && i + 1 < argc) {
             if (!parseSize(argv[++i], replay.shotWidth, replay.shotHeight)) return usage();
         } else if (scriptPath.empty() && !arg.starts_with("--")) {
@@ -79,6 +91,11 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+    if (!infoPath.empty()) {
+        // It reads the file and plays nothing: nothing else goes with it.
+        if (argc != 3) return usage();
+        return veldrox::printReplayInfo(infoPath, stdout, stderr, "veldrox-sim");
     }
     if (replaying) {
         // A replay holds all the program reads; nothing of a script run goes with it.
@@ -88,7 +105,7 @@ int main(int argc, char** argv) {
         if (scriptOptions || replay.path.empty()) return usage();
         return veldrox::sim::replay(replay, std::cout, std::cerr);
     }
-    if (!replay.shotPath.empty() || replay.shotWidth > 0) return usage();
+    if (!replay.shotPath.empty() || replay.shotWidth > 0 || replay.speed > 0) return usage();
     if (scriptPath.empty()) return usage();
     std::ifstream file(scriptPath);
     if (!file) {

@@ -1,12 +1,14 @@
 #include "sim/simulator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "base/cp437.h"
@@ -522,6 +524,31 @@ int run(const Options& options, const std::vector<std::string>& scriptLines, std
     return simulation.run();
 }
 
+namespace {
+
+// A host that shows and sounds nothing and waits on the real clock: what a replay at
+// a speed waits on when nobody watches.
+class RealClockHost final : public Host {
+  public:
+    double elapsed() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    double startTimeOfDay() override { return 0; }
+    void sleepUntil(double t) override {
+        const double left = t - elapsed();
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+    void present(const Page&, const AttributeColours&) override {}
+    void pumpInput() override {}
+    void queueNote(const Note&) override {}
+    int pendingNotes() override { return 0; }
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
 int replay(const ReplayRequest& request, std::ostream& out, std::ostream& errors) {
     const auto say = [&](const std::string& message) {
         errors << "veldrox-sim: " << request.path << ": " << message << "\n";
@@ -535,6 +562,12 @@ int replay(const ReplayRequest& request, std::ostream& out, std::ostream& errors
     if (const std::string note = opened->versionNote(); !note.empty()) say(note);
     ReplayHost::Options options;
     options.holdAtFrame = replayHoldFrameFromEnvironment();
+    RealClockHost realClock;
+    if (request.speed > 0) {
+        options.output = request.clock != nullptr ? request.clock : &realClock;
+        options.atRecordedSpeed = true;
+        options.speed = request.speed;
+    }
     const ReplayResult result = opened->play(options);
     if (result.outcome == ReplayOutcome::BadFile) {
         say(result.message);

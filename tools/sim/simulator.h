@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace veldrox {
+class Host;
+}
+
 namespace veldrox::sim {
 
 struct Options {
@@ -26,12 +30,16 @@ struct ReplayRequest {
     // page's own size, or as the window of shotWidth x shotHeight would show it.
     std::string shotPath;
     int shotWidth = 0, shotHeight = 0;
+    // Plays at this many times the recorded speed, waiting on `clock` (the real clock
+    // when none) for each recorded wait; 0 as fast as it can, never waiting.
+    double speed = 0;
+    Host* clock = nullptr;
 };
 
-// Plays a replay headless as fast as it can and prints its last state line to `out`,
-// how it ended to `errors`. Exit status: 0 the state the recording ended in (or held
-// at VELDROX_REPLAY_HOLD_AT), 1 another state, 2 not a replay, 3 a recording without
-// its end, 4 the replay left the recording.
+// Plays a replay headless (as fast as it can, or at a speed) and prints its last state line to
+// `out`, how it ended to `errors`. Exit status: 0 the state the recording ended in (or held at
+// VELDROX_REPLAY_HOLD_AT), 1 another state, 2 not a replay, 3 a recording without its end, 4 the
+// replay left the recording.
 int replay(const ReplayRequest& request, std::ostream& out, std::ostream& errors);
 
 }  // namespace veldrox::sim

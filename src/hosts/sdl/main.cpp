@@ -25,9 +25,9 @@ std::unique_ptr<veldrox::Host> openWindow() {
     return host;
 }
 
-// Plays a recorded game back in the window, at its own speed, with its sounds; the
-// final state goes to stdout.
-int replayInWindow(const std::string& path) {
+// Plays a recorded game back in the window, at `speed` times its own, with its sounds
+// (at its own speed); the final state goes to stdout.
+int replayInWindow(const std::string& path, double speed) {
     std::string error;
     const auto replay = veldrox::Replay::open(path, error);
     if (!replay) {
@@ -42,6 +42,7 @@ int replayInWindow(const std::string& path) {
     options.output = host.get();
     options.atRecordedSpeed = true;
     options.holdAtFrame = veldrox::replayHoldFrameFromEnvironment();
+    options.speed = speed;
     const veldrox::ReplayResult result = replay->play(options);
     if (!result.finalState.empty()) std::printf("%s\n", result.finalState.c_str());
     if (!result.message.empty())
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     const auto commandLine = veldrox::parseCommandLine(argc, argv);
     if (const auto status = veldrox::answerWithoutPlaying(commandLine, stdout, stderr))
         return *status;
-    if (commandLine.replayFile) return replayInWindow(*commandLine.replayFile);
+    if (commandLine.replayFile)
+        return replayInWindow(*commandLine.replayFile, commandLine.replaySpeed);
     const std::string dataFileNote = veldrox::placeDataFile(commandLine);
     const auto host = openWindow();
     if (!host) return 1;

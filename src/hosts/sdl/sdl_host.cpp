@@ -154,6 +154,7 @@ class SdlHost final : public Host {
     void pumpInput() override;
     void queueNote(const Note& note) override { sound_->queue(note, elapsed()); }
     int pendingNotes() override { return sound_->pending(elapsed()); }
+    void showTitle(const char* title) override { SDL_SetWindowTitle(window_.get(), title); }
 
   private:
     bool openWindow(std::string& error);
