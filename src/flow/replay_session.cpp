@@ -300,8 +300,11 @@ int printReplayInfo(const std::string& path, std::FILE* out, std::FILE* err, con
     std::fprintf(out, "replay: %s\n", path.c_str());
     std::fprintf(out, "made by: VELDROX %s (replay format %llu)\n", header.programVersion.c_str(),
                  static_cast<unsigned long long>(header.formatVersion));
-    std::fprintf(out, "date: %s (the file's last change); the game started at %s of its day\n",
-                 fileDate(path).c_str(), clockText(header.startTimeOfDay).c_str());
+    const auto startedAt = static_cast<long long>(header.startTimeOfDay);
+    std::fprintf(out,
+                 "date: %s (the file's last change); the game started at %02lld:%02lld:%02lld "
+                 "of its day\n",
+                 fileDate(path).c_str(), startedAt / 3600, startedAt / 60 % 60, startedAt % 60);
     std::fprintf(out, "frames: %lld\n", replay->frames());
     std::fprintf(out, "length: %s (%.3f s of the recorded clock)\n",
                  clockText(replay->length()).c_str(), replay->length());

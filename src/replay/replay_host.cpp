@@ -165,12 +165,15 @@ void ReplayHost::updateTitle() {
 
 void ReplayHost::waitWhilePaused() {
     Host& output = *options_.output;
+    updateTitle();  // the frame it is paused at
     while (paused_ && !stepAsked_ && !stopWanted()) {
         if (titleChanged_) updateTitle();
         if (lastPage_ != nullptr) output.present(*lastPage_, lastColours_);
         output.sleepUntil(output.elapsed() + kFrameSeconds);
         output.pumpInput();
     }
+    // A step: the next frame's pause names it.
+    if (paused_) titleChanged_ = false;
     stepAsked_ = false;
     // The pause is not made up for afterwards.
     if (outputAt_) anchorToNow();
@@ -188,9 +191,8 @@ void ReplayHost::pumpInput() {
         } else if (peek() == nullptr && reader_.cutOff()) {
             endCutOff();
         } else if (watched()) {
-            if (titleChanged_ || frameCount() == 1) updateTitle();
             if (paused_) waitWhilePaused();
-            if (titleChanged_) updateTitle();
+            if (titleChanged_ || frameCount() == 1) updateTitle();
         }
     }
     if (ending_ != Ending::Playing) deliverInput({InputEvent::Kind::WindowClosed});

@@ -563,10 +563,13 @@ TEST_F(ReplayOutput, ThePlayerPausesStepsFramesAndChangesTheSpeedWithTheKeysTheT
         titles.front().find("at 1x - Space pauses, . steps a frame, 1-4 speed 1/4x 1x 4x 16x"),
         std::string::npos)
         << titles.front();
-    EXPECT_NE(std::find(titles.begin(), titles.end(),
-                        "VELDROX replay: paused at frame 50 - Space goes on, . steps a frame, 1-4 "
-                        "speed, Esc ends"),
-              titles.end());
+    // Each frame stepped to is named as it is held.
+    for (int frame = 50; frame <= 53; ++frame)
+        EXPECT_NE(std::find(titles.begin(), titles.end(),
+                            "VELDROX replay: paused at frame " + std::to_string(frame) +
+                                " - Space goes on, . steps a frame, 1-4 speed, Esc ends"),
+                  titles.end())
+            << frame;
     EXPECT_NE(titles.back().find("VELDROX replay at 16x"), std::string::npos) << titles.back();
 }
 
