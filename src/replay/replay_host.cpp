@@ -121,7 +121,8 @@ void ReplayHost::present(const Page& page, const AttributeColours& colours) {
 
 void ReplayHost::queueNote(const Note& note) {
     // Faster or slower, the notes would pile up or run ahead of the picture.
-    if (options_.output != nullptr && (!watched() || speed_ == 1)) options_.output->queueNote(note);
+    if (options_.output != nullptr && (!options_.atRecordedSpeed || speed_ == 1))
+        options_.output->queueNote(note);
 }
 
 bool ReplayHost::pass(const InputEvent& event) {
@@ -200,7 +201,7 @@ void ReplayHost::pumpInput() {
 
 void ReplayHost::hold() {
     Host* output = options_.output;
-    if (output != nullptr && options_.atRecordedSpeed && lastPage_ != nullptr) {
+    if (watched() && lastPage_ != nullptr) {
         std::fprintf(stderr,
                      "veldrox: the replay holds at frame %lld; Esc or closing the window ends "
                      "it.\n",

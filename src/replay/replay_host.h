@@ -29,8 +29,11 @@ class ReplayHost final : public Host, public InputTap {
         // Waits on the output's clock for each recorded wait, so the replay runs at the
         // recorded speed; otherwise it never waits.
         bool atRecordedSpeed = false;
-        // After this frame the replay holds the picture until the player ends it (with
-        // an output at the recorded speed) or ends at once; -1 never.
+        // A player watches the output (the window): a replay held at a frame waits for
+        // them to end it, and their keys pause, step and change the speed.
+        bool playerWatches = false;
+        // After this frame the replay holds the picture until the player ends it (when
+        // one watches) or ends at once; -1 never.
         long long holdAtFrame = -1;
         // How many times the recorded speed the replay runs at, when it waits at all
         // (kSpeeds); the keys change it while it plays.
@@ -99,7 +102,9 @@ class ReplayHost final : public Host, public InputTap {
     // Waits until the output's clock reads `until`, or a stop is wanted.
     void waitOnOutput(double until);
     // Watched: the output waits for the recording and takes the player's keys.
-    bool watched() const { return options_.output != nullptr && options_.atRecordedSpeed; }
+    bool watched() const {
+        return options_.output != nullptr && options_.atRecordedSpeed && options_.playerWatches;
+    }
     // The output's clock for a reading of the recorded clock, at the speed.
     double outputTimeOf(double recorded);
     // From now on the recording's clock at lastClock_ is the output's now.

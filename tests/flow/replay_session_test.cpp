@@ -465,6 +465,7 @@ TEST_F(ReplayOutput, AReplayHeldAtAFrameEndsOnAnEndSignal) {
             ReplayHost::Options options;
             options.output = &output_;
             options.atRecordedSpeed = true;
+            options.playerWatches = true;
             options.holdAtFrame = 77;
             const ReplayResult result = replay_->play(options);
             std::fputs((result.message + "\n").c_str(), stderr);
@@ -508,6 +509,12 @@ TEST_F(ReplayOutput, ItPlaysAtEachSpeedOnTheOutputsClockAndIsHeardAtItsOwn) {
     EXPECT_EQ(sim::replay(request, out, errors), 0) << errors.str();
     EXPECT_EQ(out.str(), recorded_.endState + "\n");
     EXPECT_NEAR(clock.elapsed(), recordedSeconds / 4, 0.1);
+    // Held at a frame with nobody to end it, it ends there.
+    ::setenv("VELDROX_REPLAY_HOLD_AT", "77", 1);
+    std::ostringstream heldOut, heldErrors;
+    EXPECT_EQ(sim::replay(request, heldOut, heldErrors), 0) << heldErrors.str();
+    ::unsetenv("VELDROX_REPLAY_HOLD_AT");
+    EXPECT_EQ(stateValue(heldOut.str(), "frame"), "77");
 }
 
 // The player watching: Space at frame 50, a second's look, three steps, a second more,
@@ -543,6 +550,7 @@ TEST_F(ReplayOutput, ThePlayerPausesStepsFramesAndChangesTheSpeedWithTheKeysTheT
     ReplayHost::Options options;
     options.output = &output;
     options.atRecordedSpeed = true;
+    options.playerWatches = true;
     const ReplayResult result = replay_->play(options);
     EXPECT_EQ(result.outcome, ReplayOutcome::Matched) << result.message;
     EXPECT_EQ(result.finalState, recorded_.endState);

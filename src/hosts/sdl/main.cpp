@@ -41,6 +41,7 @@ int replayInWindow(const std::string& path, double speed) {
     veldrox::ReplayHost::Options options;
     options.output = host.get();
     options.atRecordedSpeed = true;
+    options.playerWatches = true;
     options.holdAtFrame = veldrox::replayHoldFrameFromEnvironment();
     options.speed = speed;
     const veldrox::ReplayResult result = replay->play(options);
