@@ -569,23 +569,23 @@ bool sameFile(const std::string& a, const std::string& b) {
 // file left as it was, when it is no regular file or is the one `keepOff` names.
 int openRecordingTarget(const std::string& path, const std::string& keepOff, std::string& error) {
     const auto refuse = [&](int fd, const std::string& why) {
-        error = "cannot record into " + path + ": " + why;
+        error = path + " " + why;
         if (fd >= 0) ::close(fd);
         return -1;
     };
-    const char* const dataFile = "it is the game's data file";
+    const char* const dataFile = "is the game's data file, which a recording would empty";
     if (!keepOff.empty() && sameFile(path, keepOff)) return refuse(-1, dataFile);
     // Neither emptied nor waited on before it is known to be a file of its own: a FIFO
     // without a reader fails at once (ENXIO) instead of waiting for one.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0 && errno == ENXIO) return refuse(fd, "it is not a regular file");
+    if (fd < 0 && errno == ENXIO) return refuse(fd, "is not a regular file");
     if (fd < 0) {
         error = "cannot write " + path + ": " + errnoText();
         return -1;
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) return refuse(fd, errnoText());
-    if (!S_ISREG(opened.st_mode)) return refuse(fd, "it is not a regular file");
+    if (!S_ISREG(opened.st_mode)) return refuse(fd, "is not a regular file");
     // Made between the look above and the opening: still the data file.
     struct stat kept {};
     if (!keepOff.empty() && ::stat(keepOff.c_str(), &kept) == 0 && sameInode(opened, kept))

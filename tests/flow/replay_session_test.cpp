@@ -703,8 +703,8 @@ TEST(Replay, ARecordingRefusesTheDataFileAndWhatIsNoFileBeforeWritingAnything) {
         std::function<std::string()> make;  // the target, made beside the data file
         const char* said;                   // "" when the recording is made
     };
-    const char* const dataFile = "it is the game's data file";
-    const char* const noFile = "it is not a regular file";
+    const char* const dataFile = "is the game's data file, which a recording would empty";
+    const char* const noFile = "is not a regular file";
     const Case cases[] = {
         {"the data file by its own name", true, [] { return std::string(kDataFileName); },
          dataFile},

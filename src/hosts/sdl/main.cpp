@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         std::string error;
         recording = veldrox::Recording::create(*commandLine.recordFile, error);
         if (!recording) {
-            std::fprintf(stderr, "veldrox: %s\n", error.c_str());
+            std::fprintf(stderr, "veldrox: cannot record: %s\n", error.c_str());
             return veldrox::kBadReplayStatus;
         }
     }
