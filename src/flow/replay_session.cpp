@@ -263,15 +263,22 @@ std::string describeDataFile(const ReplayHeader& header) {
     return "?";
 }
 
-// "1:02:03" or "2:03", of whole seconds.
-std::string clockText(double seconds) {
+// "1:02:03 (3723.000 s of the recorded clock)" or "2:03 (...)", of whole seconds. The
+// reading is the file's, any finite number: beyond a year it is given in seconds only.
+std::string lengthText(double seconds) {
+    constexpr double kYear = 365.0 * 86400;
+    std::array<char, 64> text{};
+    if (!(seconds >= 0 && seconds < kYear)) {
+        std::snprintf(text.data(), text.size(), "%g s of the recorded clock", seconds);
+        return text.data();
+    }
     const long long whole = static_cast<long long>(seconds);
-    std::array<char, 32> text{};
     if (whole >= 3600)
-        std::snprintf(text.data(), text.size(), "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
-                      whole % 60);
+        std::snprintf(text.data(), text.size(), "%lld:%02lld:%02lld (%.3f s of the recorded clock)",
+                      whole / 3600, whole / 60 % 60, whole % 60, seconds);
     else
-        std::snprintf(text.data(), text.size(), "%lld:%02lld", whole / 60, whole % 60);
+        std::snprintf(text.data(), text.size(), "%lld:%02lld (%.3f s of the recorded clock)",
+                      whole / 60, whole % 60, seconds);
     return text.data();
 }
 
@@ -306,8 +313,7 @@ int printReplayInfo(const std::string& path, std::FILE* out, std::FILE* err, con
                  "of its day\n",
                  fileDate(path).c_str(), startedAt / 3600, startedAt / 60 % 60, startedAt % 60);
     std::fprintf(out, "frames: %lld\n", replay->frames());
-    std::fprintf(out, "length: %s (%.3f s of the recorded clock)\n",
-                 clockText(replay->length()).c_str(), replay->length());
+    std::fprintf(out, "length: %s\n", lengthText(replay->length()).c_str());
     std::fprintf(out, "data file at the start: %s\n", describeDataFile(header).c_str());
     if (replay->endState())
         std::fprintf(out, "final state: %s\n", replay->endState()->c_str());

@@ -593,6 +593,16 @@ TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
     const std::string cutPath =
         writeTemporary(recorded.run.directory, writeReplay(back.header, cut));
     const std::string endFrame = stateValue(recorded.endState, "frame");
+    // A clock no game could read, which the file may still hold.
+    ReplayRecord farClock;
+    farClock.kind = ReplayRecord::Kind::Clock;
+    farClock.clock = 1e300;
+    ReplayRecord end;
+    end.kind = ReplayRecord::Kind::End;
+    end.stateLine = "state frame=1";
+    const std::string farPath = recorded.run.directory + "/far.vdr";
+    std::ofstream(farPath, std::ios::binary)
+        << writeReplay(back.header, {farClock, ReplayRecord{}, end});
     struct Case {
         std::string path;
         int status;
@@ -602,12 +612,13 @@ TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
         {recorded.path,
          0,
          {"made by: VELDROX " + back.header.programVersion + " (replay format 1)\n",
-          "the game started at 12:00:00 of its day", "frames: " + endFrame + "\n",
-          "length: 0:", "data file at the start: none (a fresh start)\n",
+          "the game started at 12:00:00 of its day", "frames: " + endFrame + "\n", "length: 0:0",
+          " s of the recorded clock)\n", "data file at the start: none (a fresh start)\n",
           "final state: " + recorded.endState + "\n"}},
         {cutPath,
          0,
          {"frames: 100\n", "final state: none, the recording was cut off after frame 100\n"}},
+        {farPath, 0, {"frames: 1\n", "length: 1e+300 s of the recorded clock\n"}},
         {recorded.run.directory + "/nothing.vdr", 2, {"veldrox: ", "nothing.vdr: cannot read"}},
     };
     for (const Case& c : cases) {
