@@ -2,12 +2,14 @@
 // puppeteer-core against build-web/ served on a local port (scripts/web.sh
 // --build-only builds it). What the page shows is read back from its canvas.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { request } from 'node:http';
 import { join } from 'node:path';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import {
-  launchBrowser, loadFont, pageInstruments, pagePoint, readText, shots, sleep, startServer,
+  launchBrowser, loadFont, pageInstruments, pagePoint, readText, shots, site, sleep, startServer,
   waitForText,
 } from './support.mjs';
 
@@ -71,6 +73,51 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.close();
+});
+
+// One answer of the server, its body as sent (not decoded).
+function get(path, headers = {}) {
+  return new Promise((done, fail) => {
+    const asked = request(new URL(path, url), { headers }, (response) => {
+      const parts = [];
+      response.on('data', (part) => parts.push(part));
+      response.on('end', () => done({ status: response.statusCode, headers: response.headers,
+                                      body: Buffer.concat(parts) }));
+    });
+    asked.on('error', fail);
+    asked.end();
+  });
+}
+
+test('the server answers a path that does not decode with 400 and goes on serving', async () => {
+  for (const path of ['/%', '/%E0%A4%A', '/veldrox.js%']) assert.equal((await get(path)).status, 400, path);
+  const index = await get('/');
+  assert.equal(index.status, 200);
+  assert.deepEqual(index.body, readFileSync(join(site, 'index.html')));
+  assert.equal((await get('/nothing.js')).status, 404);
+  assert.equal((await get('/../CMakeLists.txt')).status, 404);
+});
+
+test('the server sends the compressed copies the browser accepts, with ETags', async () => {
+  const kinds = { 'veldrox.wasm': 'application/wasm', 'veldrox.js': 'text/javascript',
+                  'index.html': 'text/html' };
+  const decoders = { br: brotliDecompressSync, gzip: gunzipSync };
+  for (const [name, type] of Object.entries(kinds)) {
+    const raw = readFileSync(join(site, name));
+    for (const [accepted, encoding] of [['br, gzip', 'br'], ['gzip, deflate', 'gzip'], ['', undefined]]) {
+      const answer = await get(`/${name}`, { 'Accept-Encoding': accepted });
+      assert.equal(answer.status, 200);
+      assert.match(answer.headers['content-type'], new RegExp(`^${type}`), name);
+      assert.equal(answer.headers['content-encoding'], encoding, `${name} for "${accepted}"`);
+      const body = encoding ? decoders[encoding](answer.body) : answer.body;
+      if (encoding) assert.ok(answer.body.length < raw.length, `${name}: ${answer.body.length} bytes`);
+      assert.ok(body.equals(raw), `${name} as ${encoding}`);
+      assert.ok(answer.headers.etag, `${name}: no ETag`);
+      const again = await get(`/${name}`, { 'Accept-Encoding': accepted, 'If-None-Match': answer.headers.etag });
+      assert.equal(again.status, 304, `${name} as ${encoding}`);
+      assert.equal(again.body.length, 0);
+    }
+  }
 });
 
 test('the page opens on the main menu over the high-score table', async (t) => {

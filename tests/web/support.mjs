@@ -10,8 +10,8 @@ import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repository = resolve(here, '../..');
-export const site = join(repository, 'build-web');
-export const shots = join(site, 'test-shots');
+export const site = join(repository, 'build-web/site');
+export const shots = join(repository, 'build-web/test-shots');
 
 // The browser found on PATH (or named by CHROMIUM), as a player would have it installed.
 export function findChromium() {
