@@ -2,16 +2,19 @@
 // puppeteer-core against build-web/ served on a local port (scripts/web.sh
 // --build-only builds it). What the page shows is read back from its canvas.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import {
-  launchBrowser, loadFont, pageInstruments, pagePoint, readText, shots, site, sleep, startServer,
-  waitForText,
+  launchBrowser, loadFont, pageInstruments, pagePoint, readText, repository, shots, site, sleep,
+  startServer, waitForText,
 } from './support.mjs';
+import { serve } from '../../web/serve.mjs';
 
 // A viewport whose canvas is more than twice the page's size each way (see readPage).
 const kViewport = { width: 1400, height: 1100 };
@@ -318,6 +321,90 @@ test('leaving the tab or the browser window during play opens the pause screen',
   await waitForText(page, paused, 'the pause screen after the window lost the focus');
   await clickAt(27 * 8, 9 * 14 + 7);
   await waitForText(page, menuShown, 'the main menu after QUIT GAME');
+});
+
+test('the page can be installed: its manifest and the game\'s icons', async () => {
+  const links = await page.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll('link[rel~=icon], link[rel=manifest]')].map((l) => [l.rel, l.href])));
+  const manifestAnswer = await get(new URL(links.manifest).pathname);
+  assert.match(manifestAnswer.headers['content-type'], /^application\/manifest\+json/);
+  const manifest = JSON.parse(manifestAnswer.body);
+  assert.equal(manifest.name, 'VELDROX');
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+  assert.equal(manifest.orientation, 'landscape');
+  const icons = [...manifest.icons.map((icon) => [icon.src, icon.sizes]), [links.icon, '32x32']];
+  assert.ok(icons.some(([, sizes]) => sizes === '512x512') && icons.some(([, sizes]) => sizes === '192x192'));
+  for (const [src, sizes] of icons) {
+    const png = (await get(new URL(src, url).pathname)).body;
+    assert.equal(png.subarray(1, 4).toString(), 'PNG', src);
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, sizes, src);
+  }
+});
+
+test('after one visit the page plays offline, and a new build is taken on the next visit', async () => {
+  // A build of its own, served from a folder of its own on a port of its own.
+  const folder = mkdtempSync(join(tmpdir(), 'veldrox-site-'));
+  cpSync(site, folder, { recursive: true });
+  let own = await serve(folder, 0);
+  const { port } = own.address();
+  const address = `http://localhost:${port}/`;
+  const context = await browser.createBrowserContext();
+  try {
+    const visitor = await context.newPage();
+    await visitor.setViewport(kViewport);
+    await visitor.evaluateOnNewDocument(pageInstruments, loadFont());
+    const menuOf = (lines) => menuShown(lines);
+    const waitForMenu = async (what) => {
+      const until = Date.now() + 15000;
+      while (!menuOf((await readText(visitor)).lines)) {
+        if (Date.now() > until) throw new Error(`no main menu ${what}`);
+        await sleep(50);
+      }
+    };
+    const kept = () => visitor.evaluate(() => caches.keys());
+    await visitor.goto(address);
+    await waitForMenu('on the first visit');
+    await visitor.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    const firstCaches = await kept();
+    assert.equal(firstCaches.length, 1, JSON.stringify(firstCaches));
+
+    // No network, and no server either.
+    const cdp = await visitor.createCDPSession();
+    await cdp.send('Network.enable');
+    const offline = (on) => cdp.send('Network.emulateNetworkConditions', {
+      offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1,
+    });
+    await offline(true);
+    await new Promise((done) => own.close(done));
+    await visitor.reload();
+    await waitForMenu('offline');
+    await visitor.screenshot({ path: join(shots, 'menu-offline.png') });
+
+    // A new build: another page, its service worker written again by the build's step.
+    const index = join(folder, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="new">\n<title>'));
+    const worker = readFileSync(join(folder, 'service_worker.js'), 'utf8');
+    const files = JSON.parse(worker.match(/const kFiles = (.*);/)[1]);
+    const finish = spawnSync(process.execPath, [join(repository, 'web/finish_site.mjs'), folder,
+                                                join(repository, 'web/service_worker.js'), ...files]);
+    assert.equal(finish.status, 0, String(finish.stderr));
+    own = await serve(folder, port);
+    await offline(false);
+    const isNew = () => visitor.evaluate(() => document.querySelector('meta[name=build]') !== null);
+    // The visit after the change still shows the build it kept, and fetches the new one.
+    await visitor.reload();
+    await waitForMenu('on the visit after the change');
+    assert.equal(await isNew(), false);
+    await visitor.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
+                                  { timeout: 10000 }, firstCaches[0]);
+    await visitor.reload();
+    await waitForMenu('on the next visit');
+    assert.equal(await isNew(), true);
+  } finally {
+    await context.close();
+    own.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test('the page reports no errors', () => {
