@@ -1,7 +1,9 @@
 // The last step of the page's build (web/CMakeLists.txt):
-//   node web/finish_site.mjs SITE WORKER FILE...
-// writes the service worker into the folder SITE from the script WORKER, with the
-// page's FILEs and a hash of their names and bytes for the build's version, then
+//   node web/finish_site.mjs SITE PAGE WORKER FILE...
+// writes the page into the folder SITE from PAGE, with the size of the wasm that
+// the start screen's progress bar counts to; the service worker from the script
+// WORKER, with the page's FILEs and a hash of their names and bytes for the build's
+// version; then
 // beside each file (and the worker) its Brotli (.br) and gzip (.gz) copies, which
 // the server sends to browsers that accept them. A file whose bytes would not
 // change is left alone, so its time (and ETag) stays.
@@ -20,11 +22,13 @@ function update(path, bytes) {
   writeFileSync(path, bytes);
 }
 
-const [site, workerSource, ...names] = process.argv.slice(2);
-if (!site || !workerSource || names.length === 0) {
-  console.error('usage: node web/finish_site.mjs SITE WORKER FILE...');
+const [site, page, workerSource, ...names] = process.argv.slice(2);
+if (!site || !page || !workerSource || names.length === 0) {
+  console.error('usage: node web/finish_site.mjs SITE PAGE WORKER FILE...');
   process.exit(2);
 }
+const wasmBytes = readFileSync(join(site, 'veldrox.wasm')).length;
+update(join(site, 'index.html'), Buffer.from(readFileSync(page, 'utf8').replace('@WASM_BYTES@', wasmBytes)));
 const hash = createHash('sha256');
 for (const name of names) {
   hash.update(`${name}\0`);

@@ -14,36 +14,43 @@ mergeInto(LibraryManager.library, {
     context: null,
     image: null,
     audio: null,
+    // Settles once the speaker is playing, or there is to be none.
+    audioReady: null,
     speaker: null,
+    // Whether the game's host is there to be told of the speaker.
+    pageInstalled: false,
     // The output's clock while the audio context is not running: the frame it showed
     // last and when.
     lastFrame: 0,
     lastFrameAt: 0,
   },
 
-  // Starts the audio output. Browsers allow sound only after a click or a key, so
-  // this runs on the first of them; a context the browser suspended later is
-  // resumed by the next one.
+  // Starts the audio output. Browsers allow sound only after a click or a key: the
+  // start screen (index.html) calls this in the gesture that starts the game, and
+  // waits for the answer (the speaker ready, or none) before it starts the program,
+  // so the game has its speaker from its first note. A context the browser
+  // suspended later is resumed by the next click or key.
   $veldroxStartAudio__deps: ['$veldrox'],
+  $veldroxStartAudio__postset: 'Module["veldroxStartAudio"] = veldroxStartAudio;',
   $veldroxStartAudio: function() {
     if (veldrox.audio) {
       if (veldrox.audio.state === 'suspended') veldrox.audio.resume();
-      return;
+      return veldrox.audioReady;
     }
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) {
       veldrox.audio = {state: 'none'};
       console.warn('VELDROX: this browser has no Web Audio; playing silently');
-      return;
+      return veldrox.audioReady;
     }
     var audio = new Context({latencyHint: 'interactive'});
     veldrox.audio = audio;
     if (!audio.audioWorklet) {
       console.warn('VELDROX: no audio worklets on this page (it needs https or localhost); ' +
                    'playing silently');
-      return;
+      return veldrox.audioReady;
     }
-    audio.audioWorklet.addModule('speaker_worklet.js').then(function() {
+    veldrox.audioReady = audio.audioWorklet.addModule('speaker_worklet.js').then(function() {
       var speaker = new AudioWorkletNode(audio, 'veldrox-speaker', {
         numberOfInputs: 0,
         numberOfOutputs: 1,
@@ -51,10 +58,11 @@ mergeInto(LibraryManager.library, {
       });
       speaker.connect(audio.destination);
       veldrox.speaker = speaker;
-      _veldrox_sound_ready(audio.sampleRate);
+      if (veldrox.pageInstalled) _veldrox_sound_ready(audio.sampleRate);
     }).catch(function(error) {
       console.warn('VELDROX: no sound (' + error + '); playing silently');
     });
+    return veldrox.audioReady;
   },
 
   veldrox_install_page__deps: ['$veldrox', '$veldroxStartAudio'],
@@ -81,6 +89,8 @@ mergeInto(LibraryManager.library, {
     ['mousedown', 'keydown', 'touchstart'].forEach(function(type) {
       window.addEventListener(type, veldroxStartAudio, true);
     });
+    veldrox.pageInstalled = true;
+    if (veldrox.speaker) _veldrox_sound_ready(veldrox.audio.sampleRate);
   },
 
   // Waits `milliseconds`, or until the browser's next frame when `untilFrame` is set

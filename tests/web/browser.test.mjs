@@ -12,7 +12,7 @@ import { after, before, test } from 'node:test';
 
 import {
   launchBrowser, loadFont, pageInstruments, pagePoint, readText, repository, shots, site, sleep,
-  startServer, waitForText,
+  startGame, startServer, waitForText,
 } from './support.mjs';
 import { serve } from '../../web/serve.mjs';
 
@@ -123,13 +123,45 @@ test('the server sends the compressed copies the browser accepts, with ETags', a
   }
 });
 
-test('the page opens on the main menu over the high-score table', async (t) => {
-  const started = Date.now();
+test('the start screen shows the download, then starts the game with its sound on the first tap', async (t) => {
+  // A slow link, so that the wasm takes a while to come.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 20, downloadThroughput: 150 * 1024, uploadThroughput: -1,
+  });
   await page.goto(url);
-  const text = await waitForText(page, menuShown, 'the main menu');
-  t.diagnostic(`main menu read from the canvas ${Date.now() - started} ms after opening the page`);
-  await page.screenshot({ path: join(shots, 'menu.png') });
+  await page.waitForSelector('#start.ready', { timeout: 20000 });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1,
+  });
+  const before = await page.evaluate(() => ({
+    progress: window.__veldroxTest.progress,
+    say: document.getElementById('say').textContent,
+    title: document.querySelector('#start h2').textContent,
+    contexts: window.__veldroxTest.contexts.length,
+    draws: window.__veldroxTest.draws,
+  }));
+  t.diagnostic(`progress ${JSON.stringify(before.progress.map(Math.round))}`);
+  assert.equal(before.title, 'VELDROX');
+  assert.equal(before.say, 'Click or tap to play');
+  assert.ok(before.progress.filter((p) => p > 0 && p < 100).length >= 2, JSON.stringify(before.progress));
+  assert.deepEqual([...before.progress].sort((a, b) => a - b), before.progress);
+  assert.equal(before.progress.at(-1), 100);
+  // Nothing plays before the tap: no sound, no picture.
+  assert.equal(before.contexts, 0);
+  assert.equal(before.draws, 0);
+  await page.screenshot({ path: join(shots, 'start-screen.png') });
 
+  const started = Date.now();
+  await page.touchscreen.tap(kViewport.width / 2, kViewport.height / 2);
+  // The start-up tune comes out of the speaker's worklet.
+  await page.waitForFunction(() => window.__veldroxTest.heard > 0.1, { timeout: 3000 });
+  t.diagnostic(`sound heard ${Date.now() - started} ms after the tap`);
+  const text = await waitForText(page, menuShown, 'the main menu');
+  t.diagnostic(`main menu read from the canvas ${Date.now() - started} ms after the tap`);
+  assert.equal(await page.evaluate(() => document.getElementById('start').hidden), true);
+  await page.screenshot({ path: join(shots, 'menu.png') });
   const { lines } = text;
   assert.match(lines[10], /CUSTOM LEVEL +SCORE +LEVEL +NAME/);
   assert.match(lines[11], /^ {27}1\. 1000000 +100 +\S/);
@@ -169,8 +201,6 @@ test('the page opens on the main menu over the high-score table', async (t) => {
   await sleep(200);
   assert.notDeepEqual(await inkOf(4, 2), plain);
   assert.deepEqual(await inkOf(2, 2), plain);
-  // Before any click or key the page makes no sound.
-  assert.equal(await page.evaluate(() => window.__veldroxTest.contexts.length), 0);
 });
 
 test('a click on START GAME starts level 1, whose two balls move', async (t) => {
@@ -238,6 +268,7 @@ test('a lost game with a high score keeps the name through a reload', async (t) 
   assert.match(storedLines[9], /^ ?20000 +1 +Zed Quillon$/);
 
   await page.reload();
+  await startGame(page);
   const text = await waitForText(page, withName, 'the name in the table after a reload');
   t.diagnostic(text.lines[20]);
   await page.screenshot({ path: join(shots, 'menu-after-reload.png') });
@@ -253,6 +284,7 @@ test('leaving the page saves the settings, as closing the window does', async ()
   await waitForText(page, (lines) => lines[8].includes('SOUND: OFF'), 'the sound turned off');
   assert.equal(await storedSound(), '1');
   await page.reload();
+  await startGame(page);
   await waitForText(page, (lines) => menuShown(lines) && lines[8].includes('SOUND: OFF'),
                     'the sound still off after a reload');
   assert.equal(await storedSound(), '0');
@@ -363,6 +395,7 @@ test('after one visit the page plays offline, and a new build is taken on the ne
     };
     const kept = () => visitor.evaluate(() => caches.keys());
     await visitor.goto(address);
+    await startGame(visitor);
     await waitForMenu('on the first visit');
     await visitor.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
     const firstCaches = await kept();
@@ -377,6 +410,7 @@ test('after one visit the page plays offline, and a new build is taken on the ne
     await offline(true);
     await new Promise((done) => own.close(done));
     await visitor.reload();
+    await startGame(visitor);
     await waitForMenu('offline');
     await visitor.screenshot({ path: join(shots, 'menu-offline.png') });
 
@@ -385,7 +419,7 @@ test('after one visit the page plays offline, and a new build is taken on the ne
     writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="new">\n<title>'));
     const worker = readFileSync(join(folder, 'service_worker.js'), 'utf8');
     const files = JSON.parse(worker.match(/const kFiles = (.*);/)[1]);
-    const finish = spawnSync(process.execPath, [join(repository, 'web/finish_site.mjs'), folder,
+    const finish = spawnSync(process.execPath, [join(repository, 'web/finish_site.mjs'), folder, index,
                                                 join(repository, 'web/service_worker.js'), ...files]);
     assert.equal(finish.status, 0, String(finish.stderr));
     own = await serve(folder, port);
@@ -393,17 +427,41 @@ test('after one visit the page plays offline, and a new build is taken on the ne
     const isNew = () => visitor.evaluate(() => document.querySelector('meta[name=build]') !== null);
     // The visit after the change still shows the build it kept, and fetches the new one.
     await visitor.reload();
+    await startGame(visitor);
     await waitForMenu('on the visit after the change');
     assert.equal(await isNew(), false);
     await visitor.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
                                   { timeout: 10000 }, firstCaches[0]);
     await visitor.reload();
+    await startGame(visitor);
     await waitForMenu('on the next visit');
     assert.equal(await isNew(), true);
   } finally {
     await context.close();
     own.close();
     rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('a page that cannot play says so in one sentence', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const visitor = await context.newPage();
+    const said = () => visitor.$eval('#start.stopped #say', (say) => say.textContent);
+    await visitor.goto(`file://${join(site, 'index.html')}`);
+    assert.match(await said(), /^The game cannot play from a file .*serve its folder/);
+    // A wasm that is no wasm at all.
+    await visitor.setRequestInterception(true);
+    visitor.on('request', (asked) => {
+      if (asked.url().endsWith('/veldrox.wasm')) asked.respond({ status: 200, contentType: 'application/wasm', body: 'not a program' });
+      else asked.continue();
+    });
+    await visitor.goto(url);
+    await visitor.waitForSelector('#start.stopped', { timeout: 10000 });
+    assert.match(await said(), /^The game could not be loaded: check the connection, then reload the page\.$/);
+    await visitor.screenshot({ path: join(shots, 'start-failed.png') });
+  } finally {
+    await context.close();
   }
 });
 
