@@ -65,7 +65,176 @@ mergeInto(LibraryManager.library, {
     return veldrox.audioReady;
   },
 
-  veldrox_install_page__deps: ['$veldrox', '$veldroxStartAudio'],
+  // Touch play, with Pointer Events: touches on the stage and the buttons beside the
+  // picture (index.html) become the game's mouse and keys, as synthetic DOM events
+  // that reach the host's handlers (web_host.cpp) as the real ones do. What a touch
+  // on the picture means follows the game (veldrox_touch_mode in main.cpp):
+  // - in play a drag moves the gun by the finger's movement, from wherever the gun
+  //   is, without firing: the finger never covers the gun, every edge of the field
+  //   is in reach, and a new touch never makes the gun jump; the buttons fire
+  //   (the left button), turn (the right button), arm a turbo or a magnet (their
+  //   keys, W and D unless the control set-up changed them) and pause (Esc);
+  // - on the menus and pages the pointer goes where the finger is, and a tap is a
+  //   left click there;
+  // - in the name entry an input element below the picture brings up the device's
+  //   keyboard; what is typed into it reaches the game as keys, and the element
+  //   shows the game's field.
+  // The buttons show once the page is touched (or on a device with a touch screen
+  // and no mouse) and go again when a mouse moves.
+  $veldroxInstallTouch__deps: ['$veldrox'],
+  $veldroxInstallTouch: function() {
+    var stage = document.getElementById('stage');
+    var canvas = veldrox.canvas;
+    var name = document.getElementById('name');
+    var body = document.body;
+    // The game's pointer, in the page's CSS pixels.
+    var at = null;
+    var finger = null;
+    var mouse = function(type, button) {
+      var box = canvas.getBoundingClientRect();
+      if (!at) at = {x: box.left + box.width / 2, y: box.top + box.height / 2};
+      at.x = Math.min(Math.max(at.x, box.left), box.right - 1);
+      at.y = Math.min(Math.max(at.y, box.top), box.bottom - 1);
+      document.dispatchEvent(new MouseEvent(type, {
+        bubbles: true, clientX: at.x, clientY: at.y, button: button || 0,
+        buttons: type === 'mousedown' ? (button === 2 ? 2 : 1) : 0,
+      }));
+    };
+    var key = function(type, code, text) {
+      window.dispatchEvent(new KeyboardEvent(type, {bubbles: true, code: code, key: text}));
+    };
+    var showButtons = function(on) {
+      if (body.classList.contains('touch') === on) return;
+      body.classList.toggle('touch', on);
+      // The stage changed its size: the picture is placed again.
+      window.dispatchEvent(new Event('resize'));
+    };
+    if (matchMedia('(hover: none) and (pointer: coarse)').matches) showButtons(true);
+    document.addEventListener('pointermove', function(event) {
+      if (event.pointerType === 'mouse') {
+        at = {x: event.clientX, y: event.clientY};
+        showButtons(false);
+      }
+    }, true);
+    // No scrolling, zooming, pull-to-reload, or mouse events made up from touches.
+    ['touchstart', 'touchmove'].forEach(function(type) {
+      document.addEventListener(type, function(event) {
+        if (event.target !== name) event.preventDefault();
+      }, {passive: false});
+    });
+
+    stage.addEventListener('pointerdown', function(event) {
+      if (event.pointerType === 'mouse') return;
+      showButtons(true);
+      finger = {id: event.pointerId, x: event.clientX, y: event.clientY, travel: 0,
+                mode: _veldrox_touch_mode()};
+      if (finger.mode !== 1) {
+        at = {x: event.clientX, y: event.clientY};
+        mouse('mousemove');
+      }
+    });
+    stage.addEventListener('pointermove', function(event) {
+      if (!finger || event.pointerId !== finger.id) return;
+      var dx = event.clientX - finger.x;
+      var dy = event.clientY - finger.y;
+      finger.x = event.clientX;
+      finger.y = event.clientY;
+      finger.travel += Math.abs(dx) + Math.abs(dy);
+      if (finger.mode === 1) {
+        at.x += dx;
+        at.y += dy;
+      } else {
+        at = {x: event.clientX, y: event.clientY};
+      }
+      mouse('mousemove');
+    });
+    var lift = function(event) {
+      if (!finger || event.pointerId !== finger.id) return;
+      var tapped = finger.mode !== 1 && finger.travel < 12 && event.type === 'pointerup';
+      finger = null;
+      if (!tapped) return;
+      mouse('mousedown', 0);
+      // The game sees a press only in a frame of its own: the release comes later.
+      setTimeout(function() { mouse('mouseup', 0); }, 50);
+    };
+    stage.addEventListener('pointerup', lift);
+    stage.addEventListener('pointercancel', lift);
+
+    var hold = {
+      fire: [function() { mouse('mousedown', 0); }, function() { mouse('mouseup', 0); }],
+      turn: [function() { mouse('mousedown', 2); }, function() { mouse('mouseup', 2); }],
+      turbo: [function() { key('keydown', 'KeyW', 'w'); }, function() { key('keyup', 'KeyW', 'w'); }],
+      magnet: [function() { key('keydown', 'KeyD', 'd'); }, function() { key('keyup', 'KeyD', 'd'); }],
+      pause: [function() { key('keydown', 'Escape', 'Escape'); },
+              function() { key('keyup', 'Escape', 'Escape'); }],
+    };
+    document.querySelectorAll('[data-hold]').forEach(function(button) {
+      var action = hold[button.dataset.hold];
+      var down = null;
+      button.addEventListener('pointerdown', function(event) {
+        event.preventDefault();
+        if (down !== null) return;
+        down = event.pointerId;
+        button.setPointerCapture(event.pointerId);
+        button.classList.add('down');
+        action[0]();
+      });
+      var up = function(event) {
+        if (event.pointerId !== down) return;
+        down = null;
+        button.classList.remove('down');
+        action[1]();
+      };
+      button.addEventListener('pointerup', up);
+      button.addEventListener('pointercancel', up);
+    });
+
+    // The name entry: the element shows the game's field, and what is typed into it
+    // goes to the game as keys (the characters after the field's, or Backspace for
+    // each one fewer), so a device keyboard's words and corrections arrive too. Keys
+    // of a real keyboard reach the game before the element, as on the page. The game
+    // takes one key a frame: the element is set from the game's field again only once
+    // the keys sent have had their frames.
+    var field = '';
+    var settledAt = 0;
+    var sendText = function() {
+      var typed = name.value;
+      var kept = 0;
+      while (kept < field.length && kept < typed.length && field[kept] === typed[kept]) ++kept;
+      var sent = 0;
+      for (var i = kept; i < field.length; ++i, ++sent) {
+        key('keydown', 'Backspace', 'Backspace');
+        key('keyup', 'Backspace', 'Backspace');
+      }
+      for (var j = kept; j < typed.length; ++j, ++sent) {
+        key('keydown', '', typed[j]);
+        key('keyup', '', typed[j]);
+      }
+      field = typed;
+      settledAt = performance.now() + 50 * (sent + 1);
+    };
+    name.addEventListener('input', sendText);
+    var watch = function() {
+      var naming = body.classList.contains('touch') && _veldrox_touch_mode() === 2;
+      if (naming) {
+        var now = UTF8ToString(_veldrox_text_field());
+        if (name.hidden) {
+          name.hidden = false;
+          name.value = field = now;
+          name.focus();
+        } else if (now !== field && performance.now() > settledAt) {
+          name.value = field = now;
+        }
+      } else if (!name.hidden) {
+        name.hidden = true;
+        name.blur();
+      }
+      requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  },
+
+  veldrox_install_page__deps: ['$veldrox', '$veldroxStartAudio', '$veldroxInstallTouch'],
   veldrox_install_page: function() {
     veldrox.canvas = document.getElementById('screen');
     veldrox.context = veldrox.canvas.getContext('2d', {alpha: false});
@@ -89,6 +258,7 @@ mergeInto(LibraryManager.library, {
     ['mousedown', 'keydown', 'touchstart'].forEach(function(type) {
       window.addEventListener(type, veldroxStartAudio, true);
     });
+    veldroxInstallTouch();
     veldrox.pageInstalled = true;
     if (veldrox.speaker) _veldrox_sound_ready(veldrox.audio.sampleRate);
   },

@@ -465,6 +465,170 @@ test('a page that cannot play says so in one sentence', async () => {
   }
 });
 
+// A phone held upright, touched through the browser's own touch input.
+const kPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 4 };
+const kGunColour = [170, 170, 170];
+const kLaserColour = [85, 85, 255];
+
+test('on a phone the game is played with touches: drag, FIRE, TURN, PAUSE and the name entry', async (t) => {
+  const context = await browser.createBrowserContext();
+  try {
+    const phone = await context.newPage();
+    await phone.setViewport(kPhone);
+    await phone.evaluateOnNewDocument(pageInstruments, loadFont());
+    phone.on('pageerror', (error) => problems.push(`phone page error: ${error.message}`));
+    const cdp = await phone.createCDPSession();
+    const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    const tap = async ({ x, y }) => {
+      await touch('touchStart', [{ x, y }]);
+      await sleep(60);
+      await touch('touchEnd', []);
+      await sleep(60);
+    };
+    const drag = async ({ x, y }, dx, dy) => {
+      await touch('touchStart', [{ x, y }]);
+      for (let i = 1; i <= 10; ++i) {
+        await touch('touchMove', [{ x: x + (dx * i) / 10, y: y + (dy * i) / 10 }]);
+        await sleep(20);
+      }
+      await touch('touchEnd', []);
+      await sleep(100);
+    };
+    const button = (name) => phone.$eval(`[data-hold=${name}]`, (b) => {
+      const box = b.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    });
+    // The gun's box on the page and the laser's pixels.
+    const field = () => phone.evaluate((gun, laser) => {
+      const page = window.__veldroxTest.readPage();
+      const box = { left: 640, top: 350, right: -1, bottom: -1 };
+      let lasers = 0;
+      for (let y = 1; y < 349; ++y) {
+        for (let x = 1; x < 518; ++x) {
+          const i = (y * 640 + x) * 3;
+          const is = (c) => page[i] === c[0] && page[i + 1] === c[1] && page[i + 2] === c[2];
+          if (is(laser)) lasers += 1;
+          if (!is(gun)) continue;
+          box.left = Math.min(box.left, x);
+          box.right = Math.max(box.right, x);
+          box.top = Math.min(box.top, y);
+          box.bottom = Math.max(box.bottom, y);
+        }
+      }
+      return { x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2,
+               width: box.right - box.left + 1, height: box.bottom - box.top + 1, lasers };
+    }, kGunColour, kLaserColour);
+    const scrolled = [];
+    const noteScroll = async () => scrolled.push(await phone.evaluate(() => window.scrollY));
+
+    await phone.goto(url);
+    await phone.waitForSelector('#start.ready', { timeout: 15000 });
+    await tap({ x: 195, y: 200 });
+    await waitForText(phone, menuShown, 'the main menu on the phone');
+    await noteScroll();
+
+    // The picture on top at the screen's width, 4:3 and one canvas pixel per device
+    // pixel; the buttons below it, each large enough for a thumb; the hint line fits.
+    const layout = await phone.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const hint = document.getElementById('hint');
+      return {
+        canvas: canvas.getBoundingClientRect().toJSON(), width: canvas.width, height: canvas.height,
+        buttons: [...document.querySelectorAll('.pad button')].map((b) => b.getBoundingClientRect().toJSON()),
+        hint: hint.innerText, hintFits: hint.scrollWidth <= hint.clientWidth && hint.getClientRects().length > 0,
+      };
+    });
+    t.diagnostic(JSON.stringify(layout.canvas));
+    assert.equal(layout.canvas.width, 390);
+    assert.equal(layout.width, 390 * 4);
+    assert.ok(Math.abs(layout.width * 3 - layout.height * 4) <= 4, `${layout.width} x ${layout.height}`);
+    assert.equal(layout.buttons.length, 5);
+    for (const b of layout.buttons) {
+      assert.ok(b.width >= 44 && b.height >= 44, JSON.stringify(b));
+      assert.ok(b.top >= layout.canvas.bottom && b.bottom <= kPhone.height, JSON.stringify(b));
+    }
+    assert.match(layout.hint, /^Drag moves the gun/);
+    assert.ok(layout.hintFits);
+    await phone.screenshot({ path: join(shots, 'phone-menu.png') });
+
+    // A tap on START GAME is a click there.
+    await tap(await pagePoint(phone, 40, 2 * 14 + 7));
+    await waitForText(phone, (lines) => lines[2].slice(65).startsWith('LEVEL: 1'), 'level 1 on the phone');
+    await sleep(300);
+
+    // A drag moves the gun by the finger's way, in the picture's scale, and fires nothing.
+    const before = await field();
+    await drag({ x: 195, y: 200 }, 60, 50);
+    const after = await field();
+    t.diagnostic(`gun ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+    assert.ok(Math.abs(after.x - before.x - (60 * 640) / 390) <= 2, `moved ${after.x - before.x} across`);
+    assert.ok(Math.abs(after.y - before.y - (50 * 350) / 292.5) <= 2, `moved ${after.y - before.y} down`);
+    assert.equal(after.lasers, 0);
+    await noteScroll();
+
+    // TURN stands the gun up.
+    assert.ok(after.width > after.height);
+    await tap(await button('turn'));
+    await sleep(150);
+    const turned = await field();
+    assert.ok(turned.height > turned.width, JSON.stringify(turned));
+
+    // FIRE fires: a laser grows, and becomes a wall that scores.
+    const score = async () => Number((await readText(phone)).lines[6].slice(65).match(/SCORE: (-?\d+)/)?.[1]);
+    assert.equal(await score(), 0);
+    await tap(await button('fire'));
+    await sleep(100);
+    assert.ok((await field()).lasers > 0, 'no laser after FIRE');
+    await waitForText(phone, (lines) => /SCORE: [1-9]/.test(lines[6].slice(65)), 'a wall built');
+    await phone.screenshot({ path: join(shots, 'phone-wall.png') });
+    await noteScroll();
+
+    // PAUSE pauses; a tap on RETURN TO GAME plays on.
+    const paused = (lines) => lines[1].includes('- PAUSED -') && lines[3].includes('RETURN TO GAME');
+    await tap(await button('pause'));
+    await waitForText(phone, paused, 'the pause screen');
+    const back = (await readText(phone)).lines[3].indexOf('RETURN TO GAME');
+    await tap(await pagePoint(phone, (back + 3) * 8, 3 * 14 + 7));
+    await waitForText(phone, (lines) => !paused(lines) && lines[2].slice(65).startsWith('LEVEL: 1'), 'play again');
+
+    // The name entry, reached here by the cheat keys (two times 10000 points, nine
+    // lives), brings up the input element; a device keyboard's text reaches the game.
+    for (const key of [...'qublimpazo', '^', '^', ...Array(9).fill('#')]) {
+      await phone.keyboard.type(key);
+      await sleep(60);
+    }
+    await waitForText(phone, (lines) => lines[8].includes('YOU GOT A HIGH SCORE'), 'the name entry');
+    await phone.waitForFunction(() => document.activeElement === document.getElementById('name'), { timeout: 5000 });
+    for (const word of ['Ada', ' Lo', 'vel']) {
+      await cdp.send('Input.insertText', { text: word });
+      await sleep(250);
+    }
+    await phone.screenshot({ path: join(shots, 'phone-name.png') });
+    assert.equal(await phone.$eval('#name', (input) => input.value), 'Ada Lovel');
+    await phone.keyboard.press('Enter');
+    await waitForText(phone, (lines) => menuShown(lines) && /10\. \d+ +1 +Ada Lovel/.test(lines[20]),
+                      'the name in the table');
+    assert.equal(await phone.$eval('#name', (input) => input.hidden), true);
+    await noteScroll();
+    assert.deepEqual(scrolled, scrolled.map(() => 0));
+
+    // Held sideways, the buttons go to the picture's sides.
+    await phone.setViewport({ ...kPhone, width: 844, height: 390 });
+    await phone.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height > 300, { timeout: 3000 });
+    const sideways = await phone.evaluate(() => ({
+      canvas: document.getElementById('screen').getBoundingClientRect().toJSON(),
+      buttons: [...document.querySelectorAll('.pad button')].map((b) => b.getBoundingClientRect().toJSON()),
+    }));
+    for (const b of sideways.buttons) {
+      assert.ok(b.right <= sideways.canvas.left || b.left >= sideways.canvas.right, JSON.stringify(b));
+      assert.ok(b.width >= 44 && b.height >= 44 && b.bottom <= 390, JSON.stringify(b));
+    }
+    await phone.screenshot({ path: join(shots, 'phone-landscape.png') });
+  } finally {
+    await context.close();
+  }
+});
+
 test('the page reports no errors', () => {
   assert.deepEqual(problems, []);
 });
