@@ -573,13 +573,22 @@ test('on a phone the game is played with touches: drag, FIRE, TURN, PAUSE and th
     const turned = await field();
     assert.ok(turned.height > turned.width, JSON.stringify(turned));
 
-    // FIRE fires: a laser grows, and becomes a wall that scores.
-    const score = async () => Number((await readText(phone)).lines[6].slice(65).match(/SCORE: (-?\d+)/)?.[1]);
-    assert.equal(await score(), 0);
-    await tap(await button('fire'));
-    await sleep(100);
-    assert.ok((await field()).lasers > 0, 'no laser after FIRE');
-    await waitForText(phone, (lines) => /SCORE: [1-9]/.test(lines[6].slice(65)), 'a wall built');
+    // FIRE fires: a laser grows, and becomes a wall that scores (a ball may break
+    // the laser first: then the next one).
+    const walled = (lines) => /SCORE: [1-9]/.test(lines[6].slice(65));
+    assert.match((await readText(phone)).lines[6].slice(65), /^SCORE: 0 /);
+    let lasersSeen = 0;
+    for (let shot = 1; ; ++shot) {
+      await tap(await button('fire'));
+      for (let look = 0; look < 10 && lasersSeen === 0; ++look) lasersSeen = (await field()).lasers;
+      try {
+        await waitForText(phone, walled, 'a wall built', 4000);
+        break;
+      } catch (error) {
+        if (shot === 5) throw error;
+      }
+    }
+    assert.ok(lasersSeen > 0, 'no laser seen after FIRE');
     await phone.screenshot({ path: join(shots, 'phone-wall.png') });
     await noteScroll();
 
