@@ -72,8 +72,8 @@ mergeInto(LibraryManager.library, {
   // - in play a drag moves the gun by the finger's movement, from wherever the gun
   //   is, without firing: the finger never covers the gun, every edge of the field
   //   is in reach, and a new touch never makes the gun jump; the buttons fire
-  //   (the left button), turn (the right button), arm a turbo or a magnet (their
-  //   keys, W and D unless the control set-up changed them) and pause (Esc);
+  //   (the left button), turn (the right button), arm a turbo or a magnet (the
+  //   keys the control set-up gives them, W and D at first) and pause (Esc);
   // - on the menus and pages the pointer goes where the finger is, and a tap is a
   //   left click there;
   // - in the name entry an input element below the picture brings up the device's
@@ -102,6 +102,13 @@ mergeInto(LibraryManager.library, {
     };
     var key = function(type, code, text) {
       window.dispatchEvent(new KeyboardEvent(type, {bubbles: true, code: code, key: text}));
+    };
+    // The key the control set-up gives to arming a turbo (1) or a magnet (2).
+    var controlKey = function(type, which) {
+      var text = String.fromCharCode(_veldrox_control_key(which)).toLowerCase();
+      var code = /[a-z]/.test(text) ? 'Key' + text.toUpperCase() : /[0-9]/.test(text) ? 'Digit' + text :
+                 text === ' ' ? 'Space' : '';
+      key(type, code, text);
     };
     var showButtons = function(on) {
       if (body.classList.contains('touch') === on) return;
@@ -163,8 +170,8 @@ mergeInto(LibraryManager.library, {
     var hold = {
       fire: [function() { mouse('mousedown', 0); }, function() { mouse('mouseup', 0); }],
       turn: [function() { mouse('mousedown', 2); }, function() { mouse('mouseup', 2); }],
-      turbo: [function() { key('keydown', 'KeyW', 'w'); }, function() { key('keyup', 'KeyW', 'w'); }],
-      magnet: [function() { key('keydown', 'KeyD', 'd'); }, function() { key('keyup', 'KeyD', 'd'); }],
+      turbo: [function() { controlKey('keydown', 1); }, function() { controlKey('keyup', 1); }],
+      magnet: [function() { controlKey('keydown', 2); }, function() { controlKey('keyup', 2); }],
       pause: [function() { key('keydown', 'Escape', 'Escape'); },
               function() { key('keyup', 'Escape', 'Escape'); }],
     };

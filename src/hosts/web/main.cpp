@@ -2,6 +2,7 @@
 // browser's storage.
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "flow/main_flow.h"
@@ -35,6 +36,14 @@ EMSCRIPTEN_KEEPALIVE int veldrox_touch_mode() {
     if (where == "playLevel") return 1;
     if (where == "editTextField") return 2;
     return 0;
+}
+
+// The character of a control key as the control set-up has it (0 rotates the gun, 1
+// arms a turbo booster, 2 a magnet), for the buttons that press them.
+EMSCRIPTEN_KEEPALIVE int veldrox_control_key(int which) {
+    const auto& keys = veldrox::world.controlKeys;
+    if (which < 0 || which >= static_cast<int>(keys.size())) return 0;
+    return static_cast<unsigned char>(keys[static_cast<std::size_t>(which)]);
 }
 
 // The name entry's text as the game holds it, for the page's input element.
