@@ -50,7 +50,13 @@ mergeInto(LibraryManager.library, {
                    'playing silently');
       return veldrox.audioReady;
     }
-    veldrox.audioReady = audio.audioWorklet.addModule('speaker_worklet.js').then(function() {
+    // The worklet's script as the start screen fetched it with the page's other
+    // files (index.html), so that it is of the same build even when a new one has
+    // been installed since; fetched now when there is no such copy.
+    var worklet = Promise.resolve(Module['veldroxWorklet']).then(function(url) {
+      return audio.audioWorklet.addModule(url || 'speaker_worklet.js');
+    });
+    veldrox.audioReady = worklet.then(function() {
       var speaker = new AudioWorkletNode(audio, 'veldrox-speaker', {
         numberOfInputs: 0,
         numberOfOutputs: 1,

@@ -577,8 +577,21 @@ test('on a phone the game is played with touches: drag, FIRE, TURN, PAUSE and th
     // the laser first: then the next one).
     const walled = (lines) => /SCORE: [1-9]/.test(lines[6].slice(65));
     assert.match((await readText(phone)).lines[6].slice(65), /^SCORE: 0 /);
+    // Each shot from the column farthest from the balls, which the gun is dragged to.
+    const aim = async () => {
+      const balls = await phone.evaluate((c) => window.__veldroxTest.blobsOf(...c), kBallColour);
+      const gun = await field();
+      let best = gun.x;
+      let room = -1;
+      for (let x = 20; x <= 500; x += 10) {
+        const nearest = Math.min(...balls.map((ball) => Math.abs(ball.x - x)));
+        if (nearest > room) [best, room] = [x, nearest];
+      }
+      await drag({ x: 195, y: 200 }, ((best - gun.x) * 390) / 640, 0);
+    };
     let lasersSeen = 0;
     for (let shot = 1; ; ++shot) {
+      await aim();
       await tap(await button('fire'));
       for (let look = 0; look < 10 && lasersSeen === 0; ++look) lasersSeen = (await field()).lasers;
       try {
