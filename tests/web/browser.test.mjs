@@ -465,6 +465,33 @@ test('a page that cannot play says so in one sentence', async () => {
   }
 });
 
+test('a page whose storage is blocked says so under the picture, and plays', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const visitor = await context.newPage();
+    await visitor.setViewport(kViewport);
+    await visitor.evaluateOnNewDocument(pageInstruments, loadFont());
+    await visitor.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('The page may not use its storage', 'SecurityError');
+        },
+      });
+    });
+    await visitor.goto(url);
+    await startGame(visitor);
+    await waitForText(visitor, menuShown, 'the main menu without storage');
+    const note = await visitor.$eval('#note', (line) => ({ text: line.textContent, hidden: line.hidden,
+                                                          top: line.getBoundingClientRect().top }));
+    const bottom = await visitor.$eval('#screen', (canvas) => canvas.getBoundingClientRect().bottom);
+    assert.equal(note.hidden, false);
+    assert.match(note.text, /^Scores and settings will not be kept/);
+    assert.ok(note.top >= bottom, `${note.top} above ${bottom}`);
+  } finally {
+    await context.close();
+  }
+});
+
 // A phone held upright, touched through the browser's own touch input.
 const kPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 4 };
 const kGunColour = [170, 170, 170];
