@@ -30,4 +30,5 @@ echo "Building the web page and testing it in headless Chromium"
 bash scripts/setup.sh chromium
 command -v npm >/dev/null || bash scripts/setup.sh npm
 bash scripts/web.sh --build-only
+(cd web && npm ci --no-audit --no-fund)
 (cd tests/web && npm ci --no-audit --no-fund && node --test browser.test.mjs)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for a web browser into build-web/ (index.html, the script and the
-# .wasm) and serves that folder on a local port, printing the address to open.
+# Builds the game for a web browser into build-web/site/ (the page's files, each with
+# its compressed copies; the build's own files stay in build-web/cmake/) and serves
+# that folder on a local port, printing the address to open.
 #   bash scripts/web.sh [PORT]        build and serve (default port 8080, or the next free one)
 #   bash scripts/web.sh --build-only  build only
 set -euo pipefail
@@ -12,4 +13,5 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S web -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DVELDROX_WERROR=ON >/dev/null
 cmake --build build-web/cmake -j"$(nproc)"
 [ "${1:-}" = "--build-only" ] && exit 0
-exec node web/serve.mjs build-web "${1:-8080}"
+(cd web && npm ci --no-audit --no-fund >/dev/null)
+exec node web/serve.mjs build-web/site "${1:-8080}"

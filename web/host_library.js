@@ -14,36 +14,49 @@ mergeInto(LibraryManager.library, {
     context: null,
     image: null,
     audio: null,
+    // Settles once the speaker is playing, or there is to be none.
+    audioReady: null,
     speaker: null,
+    // Whether the game's host is there to be told of the speaker.
+    pageInstalled: false,
     // The output's clock while the audio context is not running: the frame it showed
     // last and when.
     lastFrame: 0,
     lastFrameAt: 0,
   },
 
-  // Starts the audio output. Browsers allow sound only after a click or a key, so
-  // this runs on the first of them; a context the browser suspended later is
-  // resumed by the next one.
+  // Starts the audio output. Browsers allow sound only after a click or a key: the
+  // start screen (index.html) calls this in the gesture that starts the game, and
+  // waits for the answer (the speaker ready, or none) before it starts the program,
+  // so the game has its speaker from its first note. A context the browser
+  // suspended later is resumed by the next click or key.
   $veldroxStartAudio__deps: ['$veldrox'],
+  $veldroxStartAudio__postset: 'Module["veldroxStartAudio"] = veldroxStartAudio;',
   $veldroxStartAudio: function() {
     if (veldrox.audio) {
       if (veldrox.audio.state === 'suspended') veldrox.audio.resume();
-      return;
+      return veldrox.audioReady;
     }
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) {
       veldrox.audio = {state: 'none'};
       console.warn('VELDROX: this browser has no Web Audio; playing silently');
-      return;
+      return veldrox.audioReady;
     }
     var audio = new Context({latencyHint: 'interactive'});
     veldrox.audio = audio;
     if (!audio.audioWorklet) {
       console.warn('VELDROX: no audio worklets on this page (it needs https or localhost); ' +
                    'playing silently');
-      return;
+      return veldrox.audioReady;
     }
-    audio.audioWorklet.addModule('speaker_worklet.js').then(function() {
+    // The worklet's script as the start screen fetched it with the page's other
+    // files (index.html), so that it is of the same build even when a new one has
+    // been installed since; fetched now when there is no such copy.
+    var worklet = Promise.resolve(Module['veldroxWorklet']).then(function(url) {
+      return audio.audioWorklet.addModule(url || 'speaker_worklet.js');
+    });
+    veldrox.audioReady = worklet.then(function() {
       var speaker = new AudioWorkletNode(audio, 'veldrox-speaker', {
         numberOfInputs: 0,
         numberOfOutputs: 1,
@@ -51,13 +64,190 @@ mergeInto(LibraryManager.library, {
       });
       speaker.connect(audio.destination);
       veldrox.speaker = speaker;
-      _veldrox_sound_ready(audio.sampleRate);
+      if (veldrox.pageInstalled) _veldrox_sound_ready(audio.sampleRate);
     }).catch(function(error) {
       console.warn('VELDROX: no sound (' + error + '); playing silently');
     });
+    return veldrox.audioReady;
   },
 
-  veldrox_install_page__deps: ['$veldrox', '$veldroxStartAudio'],
+  // Touch play, with Pointer Events: touches on the stage and the buttons beside the
+  // picture (index.html) become the game's mouse and keys, as synthetic DOM events
+  // that reach the host's handlers (web_host.cpp) as the real ones do. What a touch
+  // on the picture means follows the game (veldrox_touch_mode in main.cpp):
+  // - in play a drag moves the gun by the finger's movement, from wherever the gun
+  //   is, without firing: the finger never covers the gun, every edge of the field
+  //   is in reach, and a new touch never makes the gun jump; the buttons fire
+  //   (the left button), turn (the right button), arm a turbo or a magnet (the
+  //   keys the control set-up gives them, W and D at first) and pause (Esc);
+  // - on the menus and pages the pointer goes where the finger is, and a tap is a
+  //   left click there;
+  // - in the name entry an input element below the picture brings up the device's
+  //   keyboard; what is typed into it reaches the game as keys, and the element
+  //   shows the game's field.
+  // The buttons show once the page is touched (or on a device with a touch screen
+  // and no mouse) and go again when a mouse moves.
+  $veldroxInstallTouch__deps: ['$veldrox'],
+  $veldroxInstallTouch: function() {
+    var stage = document.getElementById('stage');
+    var canvas = veldrox.canvas;
+    var name = document.getElementById('name');
+    var body = document.body;
+    // The game's pointer, in the page's CSS pixels.
+    var at = null;
+    var finger = null;
+    var mouse = function(type, button) {
+      var box = canvas.getBoundingClientRect();
+      if (!at) at = {x: box.left + box.width / 2, y: box.top + box.height / 2};
+      at.x = Math.min(Math.max(at.x, box.left), box.right - 1);
+      at.y = Math.min(Math.max(at.y, box.top), box.bottom - 1);
+      document.dispatchEvent(new MouseEvent(type, {
+        bubbles: true, clientX: at.x, clientY: at.y, button: button || 0,
+        buttons: type === 'mousedown' ? (button === 2 ? 2 : 1) : 0,
+      }));
+    };
+    var key = function(type, code, text) {
+      window.dispatchEvent(new KeyboardEvent(type, {bubbles: true, code: code, key: text}));
+    };
+    // The key the control set-up gives to arming a turbo (1) or a magnet (2).
+    var controlKey = function(type, which) {
+      var text = String.fromCharCode(_veldrox_control_key(which)).toLowerCase();
+      var code = /[a-z]/.test(text) ? 'Key' + text.toUpperCase() : /[0-9]/.test(text) ? 'Digit' + text :
+                 text === ' ' ? 'Space' : '';
+      key(type, code, text);
+    };
+    var showButtons = function(on) {
+      if (body.classList.contains('touch') === on) return;
+      body.classList.toggle('touch', on);
+      // The stage changed its size: the picture is placed again.
+      window.dispatchEvent(new Event('resize'));
+    };
+    if (matchMedia('(hover: none) and (pointer: coarse)').matches) showButtons(true);
+    document.addEventListener('pointermove', function(event) {
+      if (event.pointerType === 'mouse') {
+        at = {x: event.clientX, y: event.clientY};
+        showButtons(false);
+      }
+    }, true);
+    // No scrolling, zooming, pull-to-reload, or mouse events made up from touches.
+    ['touchstart', 'touchmove'].forEach(function(type) {
+      document.addEventListener(type, function(event) {
+        if (event.target !== name) event.preventDefault();
+      }, {passive: false});
+    });
+
+    stage.addEventListener('pointerdown', function(event) {
+      if (event.pointerType === 'mouse') return;
+      showButtons(true);
+      finger = {id: event.pointerId, x: event.clientX, y: event.clientY, travel: 0,
+                mode: _veldrox_touch_mode()};
+      if (finger.mode !== 1) {
+        at = {x: event.clientX, y: event.clientY};
+        mouse('mousemove');
+      }
+    });
+    stage.addEventListener('pointermove', function(event) {
+      if (!finger || event.pointerId !== finger.id) return;
+      var dx = event.clientX - finger.x;
+      var dy = event.clientY - finger.y;
+      finger.x = event.clientX;
+      finger.y = event.clientY;
+      finger.travel += Math.abs(dx) + Math.abs(dy);
+      if (finger.mode === 1) {
+        at.x += dx;
+        at.y += dy;
+      } else {
+        at = {x: event.clientX, y: event.clientY};
+      }
+      mouse('mousemove');
+    });
+    var lift = function(event) {
+      if (!finger || event.pointerId !== finger.id) return;
+      var tapped = finger.mode !== 1 && finger.travel < 12 && event.type === 'pointerup';
+      finger = null;
+      if (!tapped) return;
+      mouse('mousedown', 0);
+      // The game sees a press only in a frame of its own: the release comes later.
+      setTimeout(function() { mouse('mouseup', 0); }, 50);
+    };
+    stage.addEventListener('pointerup', lift);
+    stage.addEventListener('pointercancel', lift);
+
+    var hold = {
+      fire: [function() { mouse('mousedown', 0); }, function() { mouse('mouseup', 0); }],
+      turn: [function() { mouse('mousedown', 2); }, function() { mouse('mouseup', 2); }],
+      turbo: [function() { controlKey('keydown', 1); }, function() { controlKey('keyup', 1); }],
+      magnet: [function() { controlKey('keydown', 2); }, function() { controlKey('keyup', 2); }],
+      pause: [function() { key('keydown', 'Escape', 'Escape'); },
+              function() { key('keyup', 'Escape', 'Escape'); }],
+    };
+    document.querySelectorAll('[data-hold]').forEach(function(button) {
+      var action = hold[button.dataset.hold];
+      var down = null;
+      button.addEventListener('pointerdown', function(event) {
+        event.preventDefault();
+        if (down !== null) return;
+        down = event.pointerId;
+        button.setPointerCapture(event.pointerId);
+        button.classList.add('down');
+        action[0]();
+      });
+      var up = function(event) {
+        if (event.pointerId !== down) return;
+        down = null;
+        button.classList.remove('down');
+        action[1]();
+      };
+      button.addEventListener('pointerup', up);
+      button.addEventListener('pointercancel', up);
+    });
+
+    // The name entry: the element shows the game's field, and what is typed into it
+    // goes to the game as keys (the characters after the field's, or Backspace for
+    // each one fewer), so a device keyboard's words and corrections arrive too. Keys
+    // of a real keyboard reach the game before the element, as on the page. The game
+    // takes one key a frame: the element is set from the game's field again only once
+    // the keys sent have had their frames.
+    var field = '';
+    var settledAt = 0;
+    var sendText = function() {
+      var typed = name.value;
+      var kept = 0;
+      while (kept < field.length && kept < typed.length && field[kept] === typed[kept]) ++kept;
+      var sent = 0;
+      for (var i = kept; i < field.length; ++i, ++sent) {
+        key('keydown', 'Backspace', 'Backspace');
+        key('keyup', 'Backspace', 'Backspace');
+      }
+      for (var j = kept; j < typed.length; ++j, ++sent) {
+        key('keydown', '', typed[j]);
+        key('keyup', '', typed[j]);
+      }
+      field = typed;
+      settledAt = performance.now() + 50 * (sent + 1);
+    };
+    name.addEventListener('input', sendText);
+    var watch = function() {
+      var naming = body.classList.contains('touch') && _veldrox_touch_mode() === 2;
+      if (naming) {
+        var now = UTF8ToString(_veldrox_text_field());
+        if (name.hidden) {
+          name.hidden = false;
+          name.value = field = now;
+          name.focus();
+        } else if (now !== field && performance.now() > settledAt) {
+          name.value = field = now;
+        }
+      } else if (!name.hidden) {
+        name.hidden = true;
+        name.blur();
+      }
+      requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  },
+
+  veldrox_install_page__deps: ['$veldrox', '$veldroxStartAudio', '$veldroxInstallTouch'],
   veldrox_install_page: function() {
     veldrox.canvas = document.getElementById('screen');
     veldrox.context = veldrox.canvas.getContext('2d', {alpha: false});
@@ -81,6 +271,9 @@ mergeInto(LibraryManager.library, {
     ['mousedown', 'keydown', 'touchstart'].forEach(function(type) {
       window.addEventListener(type, veldroxStartAudio, true);
     });
+    veldroxInstallTouch();
+    veldrox.pageInstalled = true;
+    if (veldrox.speaker) _veldrox_sound_ready(veldrox.audio.sampleRate);
   },
 
   // Waits `milliseconds`, or until the browser's next frame when `untilFrame` is set

@@ -1,39 +1,42 @@
-// Serves a folder on a local port, for the game's page: node web/serve.mjs FOLDER [PORT]
-// (PORT 0 takes any free port). Used by scripts/web.sh and the browser tests.
+// Serves the built page on a local port: node web/serve.mjs FOLDER [PORT] (PORT 0
+// takes any free port). Used by scripts/web.sh and the browser tests.
+//
+// The files are served by sirv (npm): the .br or .gz file the build made beside each
+// one when the browser accepts that encoding, the type from the name, a weak ETag
+// from the size and the time, 304 for a copy the browser already has, and
+// `Cache-Control: no-cache`, so the browser asks each time (the service worker
+// keeps the files for offline play). Each request looks at the folder afresh, so a
+// rebuild is served at once. A path that
+// does not decode is answered 400 here, before sirv sees it.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
-
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-  '.ico': 'image/x-icon',
-};
+import sirv from 'sirv';
 
 // Starts serving `folder` on 127.0.0.1:`port`; resolves to the server once it listens.
 export function serve(folder, port = 0) {
-  const root = resolve(folder);
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (file !== root && !file.startsWith(root + sep)) {
-      response.writeHead(403).end();
+  const files = sirv(folder, {
+    dev: true,
+    etag: true,
+    brotli: true,
+    gzip: true,
+    extensions: ['html'],
+  });
+  const server = createServer((request, response) => {
+    const path = request.url.split(/[?#]/)[0];
+    try {
+      decodeURIComponent(path);
+    } catch {
+      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request\n');
       return;
     }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
-      response.end(request.method === 'HEAD' ? undefined : body);
-    } catch {
+    files(request, response, () => {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-    }
+    });
+  });
+  // A client that sends something that is no HTTP at all is answered and let go.
+  server.on('clientError', (error, socket) => {
+    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
+    else socket.destroy();
   });
   return new Promise((done, fail) => {
     server.once('error', fail);

@@ -10,8 +10,8 @@ import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repository = resolve(here, '../..');
-export const site = join(repository, 'build-web');
-export const shots = join(site, 'test-shots');
+export const site = join(repository, 'build-web/site');
+export const shots = join(repository, 'build-web/test-shots');
 
 // The browser found on PATH (or named by CHROMIUM), as a player would have it installed.
 export function findChromium() {
@@ -100,6 +100,35 @@ export function pageInstruments(glyphs) {
       seen.contexts.push(this);
     }
   };
+  // What the speaker's worklet puts out, as an analyser beside the output hears it:
+  // the loudest sample heard so far, looked at on each animation frame.
+  seen.heard = 0;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (this instanceof AudioWorkletNode && target === this.context.destination) {
+      const analyser = this.context.createAnalyser();
+      analyser.fftSize = 2048;
+      connect.call(this, analyser);
+      const wave = new Float32Array(analyser.fftSize);
+      const listen = () => {
+        analyser.getFloatTimeDomainData(wave);
+        for (const s of wave) seen.heard = Math.max(seen.heard, Math.abs(s));
+        requestAnimationFrame(listen);
+      };
+      listen();
+    }
+    return connect.call(this, target, ...rest);
+  };
+  // The start screen's progress bar, each width it is given.
+  seen.progress = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const bar = document.querySelector('#bar div');
+    if (!bar) return;
+    new MutationObserver(() => seen.progress.push(parseFloat(bar.style.width))).observe(bar, {
+      attributes: true,
+      attributeFilter: ['style'],
+    });
+  });
 
   // The page as 640 x 350 RGB pixels. The canvas is more than twice as large as the
   // page each way, so the canvas pixel at the centre of a page pixel lies wholly
@@ -217,6 +246,13 @@ export async function pagePoint(page, x, y) {
     x,
     y,
   );
+}
+
+// Waits for the start screen to offer the game, and starts it with a click.
+export async function startGame(page) {
+  await page.waitForSelector('#start.ready', { timeout: 15000 });
+  const box = await page.evaluate(() => document.getElementById('stage').getBoundingClientRect().toJSON());
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }
 
 export async function readText(page) {
