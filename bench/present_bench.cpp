@@ -1,5 +1,5 @@
-// The host's share of presenting a frame: finding the rows that changed since the
-// last frame, and turning them into window pixels at the picture's size.
+// The host's share of presenting a frame: turning the boxes that changed since the
+// last frame into window pixels at the picture's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,8 +34,9 @@ struct Window {
         : width(height * 4 / 3), pixels(static_cast<std::size_t>(width) * height) {
         picture->setSize(width, height);
     }
-    const PagePicture::WrittenRows& update(const Page& page, const PixelColours& colours) {
-        return picture->update(page, colours, pixels.data(), width);
+    const PagePicture::Written& update(const Page& page, const PixelColours& colours,
+                                       const ChangedBoxes& changed = {}) {
+        return picture->update(page, colours, changed, pixels.data(), width);
     }
     int width;
     std::vector<std::uint32_t> pixels;
@@ -53,7 +54,7 @@ void BM_ConvertWholePageUnscaled(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertWholePageUnscaled);
 
-// A page copied every frame without a change: the comparison finds nothing to do.
+// A frame without a change: nothing to do.
 void BM_PresentUnchangedPage(benchmark::State& state) {
     const auto page = patternPage();
     const PixelColours colours = argbColours(someColours());
@@ -75,7 +76,9 @@ void BM_PresentMovedBall(benchmark::State& state) {
         for (int row = top; row < top + 16; ++row) {
             for (int x = 200; x < 216; ++x) (*page)[row * kScreenWidth + x] ^= 1;
         }
-        benchmark::DoNotOptimize(window.update(*page, colours).count);
+        ChangedBoxes changed;
+        changed.add({200, top, 215, top + 15});
+        benchmark::DoNotOptimize(window.update(*page, colours, changed).count);
     }
 }
 BENCHMARK(BM_PresentMovedBall)->Arg(960)->Arg(1080)->Arg(2160);

@@ -53,7 +53,7 @@ bool takeFocusLoss() {
 // game reads after a frame is the slot's, as ever.
 void frameTick() {
     Host& h = host();
-    h.present(shownPage(), attributeColours());
+    presentShownPage(h);
     double now = machineElapsed();
     if (now < pacing.nextFrame) {
         h.sleepUntil(pacing.nextFrame);

@@ -83,10 +83,11 @@ void ReplayHost::sleepUntil(double t) {
     options_.output->sleepUntil(t + *outputOffset_);
 }
 
-void ReplayHost::present(const Page& page, const AttributeColours& colours) {
+void ReplayHost::present(const Page& page, const AttributeColours& colours,
+                         const ChangedBoxes& changed) {
     lastPage_ = &page;
     lastColours_ = colours;
-    if (options_.output != nullptr) options_.output->present(page, colours);
+    if (options_.output != nullptr) options_.output->present(page, colours, changed);
 }
 
 void ReplayHost::queueNote(const Note& note) {
@@ -125,7 +126,8 @@ void ReplayHost::hold() {
                      "it.\n",
                      frameCount());
         while (!stopAsked_) {
-            output->present(*lastPage_, lastColours_);
+            // The page as last shown: nothing of it changed since.
+            output->present(*lastPage_, lastColours_, ChangedBoxes{});
             output->sleepUntil(output->elapsed() + kFrameSeconds);
             output->pumpInput();
         }

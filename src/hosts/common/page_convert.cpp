@@ -144,25 +144,6 @@ void convertPage(const Page& page, const AttributeColours& colours, std::uint32_
     }
 }
 
-namespace {
-
-std::uint16_t attributesOf(const std::uint8_t* row) {
-    std::uint16_t bits = 0;
-    for (int x = 0; x < kScreenWidth; ++x) bits |= static_cast<std::uint16_t>(1u << (row[x] & 15));
-    return bits;
-}
-
-}  // namespace
-
-int markChangedRows(const Page& before, const Page& after, RowFlags& changed) {
-    int count = 0;
-    for (int row = 0; row < kScreenHeight; ++row) {
-        changed[row] = std::memcmp(rowOf(before, row), rowOf(after, row), kScreenWidth) != 0;
-        count += changed[row] ? 1 : 0;
-    }
-    return count;
-}
-
 std::vector<Tap> areaTaps(int sourceSize, int outputSize) {
     std::vector<Tap> taps(std::max(outputSize, 0));
     if (sourceSize <= 0) return taps;
@@ -192,79 +173,127 @@ std::vector<Tap> areaTaps(int sourceSize, int outputSize) {
 void PagePicture::setSize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    columnSource_.clear();
+    columnNear_.clear();
+    columnFar_.clear();
     columnMixes_.clear();
     for (const Tap& tap : areaTaps(kScreenWidth, width_)) {
         if (tap.far != tap.near) {
-            columnMixes_.push_back({static_cast<int>(columnSource_.size()), tap.near,
+            columnMixes_.push_back({static_cast<int>(columnNear_.size()), tap.near,
                                     static_cast<std::uint32_t>(tap.farWeight)});
         }
-        columnSource_.push_back(tap.near);
+        columnNear_.push_back(tap.near);
+        columnFar_.push_back(tap.far);
     }
     rowTaps_ = areaTaps(kScreenHeight, height_);
+    rowNear_.clear();
+    rowFar_.clear();
+    for (const Tap& tap : rowTaps_) {
+        rowNear_.push_back(tap.near);
+        rowFar_.push_back(tap.far);
+    }
     wideRows_.assign(static_cast<std::size_t>(width_) * kScreenHeight, 0);
     valid_ = false;
 }
 
-void PagePicture::scaleRowAcross(const Page& page, const PixelColours& colours, int row) {
+// Columns first to last (inclusive) of a page row, scaled across.
+void PagePicture::scaleRowAcross(const Page& page, const PixelColours& colours, int row, int first,
+                                 int last) {
     const std::uint8_t* attrs = rowOf(page, row);
-    std::uint32_t* out = wideRow(row);
-    for (int x = 0; x < width_; ++x) out[x] = colours[attrs[columnSource_[x]] & 15];
-    for (const Mix& m : columnMixes_) {
-        out[m.at] = mix(colours[attrs[m.near] & 15], colours[attrs[m.near + 1] & 15], m.weight);
+    std::uint32_t* out = wideRows_.data() + static_cast<std::ptrdiff_t>(row) * width_;
+    for (int x = first; x <= last; ++x) out[x] = colours[attrs[columnNear_[x]] & 15];
+    const auto from = std::lower_bound(columnMixes_.begin(), columnMixes_.end(), first,
+                                       [](const Mix& m, int at) { return m.at < at; });
+    for (auto m = from; m != columnMixes_.end() && m->at <= last; ++m) {
+        out[m->at] = mix(colours[attrs[m->near] & 15], colours[attrs[m->near + 1] & 15], m->weight);
     }
 }
 
-void PagePicture::noteWritten(int row) {
-    if (written_.count > 0) {
-        RowSpan& last = written_.spans[written_.count - 1];
-        if (last.first + last.count == row || written_.count == kMaxSpans) {
-            last.count = row - last.first + 1;
-            return;
+namespace {
+
+// The picture pixels, along one axis, that show any of the page pixels first to last:
+// those whose far page pixel is at or after first and whose near one at or before last.
+struct PictureRange {
+    int first = 0;
+    int last = -1;
+};
+PictureRange pictureRange(const std::vector<int>& near, const std::vector<int>& far, int first,
+                          int last) {
+    const auto from = std::lower_bound(far.begin(), far.end(), first);
+    const auto to = std::upper_bound(near.begin(), near.end(), last);
+    return {static_cast<int>(from - far.begin()), static_cast<int>(to - near.begin()) - 1};
+}
+
+}  // namespace
+
+void PagePicture::drawPageBox(const Page& page, const PixelColours& colours, const PixelBox& box,
+                              std::uint32_t* out, int pitchPixels) {
+    const PictureRange across = pictureRange(columnNear_, columnFar_, box.left, box.right);
+    const PictureRange down = pictureRange(rowNear_, rowFar_, box.top, box.bottom);
+    if (across.first > across.last || down.first > down.last) return;
+    // The picture rows mix the page rows next to the box's too: those are scaled again
+    // as well, across the same columns.
+    for (int row = rowNear_[down.first]; row <= rowFar_[down.last]; ++row) {
+        scaleRowAcross(page, colours, row, across.first, across.last);
+    }
+    const int width = across.last - across.first + 1;
+    for (int y = down.first; y <= down.last; ++y) {
+        const Tap& tap = rowTaps_[y];
+        mixRows(wideRows_.data() + static_cast<std::ptrdiff_t>(tap.near) * width_ + across.first,
+                wideRows_.data() + static_cast<std::ptrdiff_t>(tap.far) * width_ + across.first,
+                tap.farWeight, out + static_cast<std::ptrdiff_t>(y) * pitchPixels + across.first,
+                width);
+    }
+    noteWritten({across.first, down.first, across.last, down.last});
+}
+
+void PagePicture::noteWritten(const PixelBox& box) {
+    if (written_.count == kMaxWritten) {
+        PixelBox& last = written_.boxes[kMaxWritten - 1];
+        last = {std::min(last.left, box.left), std::min(last.top, box.top),
+                std::max(last.right, box.right), std::max(last.bottom, box.bottom)};
+        return;
+    }
+    written_.boxes[written_.count++] = box;
+}
+
+// Whole rows of the page that show an attribute whose colour is new, a run of them a
+// box. Only a change of colours looks for them, so a frame in the same colours costs
+// nothing here.
+void PagePicture::addRecolouredRows(const Page& page, const PixelColours& colours) {
+    std::array<bool, 16> recoloured{};
+    bool any = false;
+    for (int a = 0; a < 16; ++a) {
+        recoloured[a] = colours[a] != colours_[a];
+        any = any || recoloured[a];
+    }
+    if (!any) return;
+    int runStart = -1;
+    for (int row = 0; row <= kScreenHeight; ++row) {
+        const bool shows =
+            row < kScreenHeight && std::any_of(rowOf(page, row), rowOf(page, row) + kScreenWidth,
+                                               [&](std::uint8_t p) { return recoloured[p & 15]; });
+        if (shows && runStart < 0) runStart = row;
+        if (!shows && runStart >= 0) {
+            toDraw_.add({0, runStart, kScreenWidth - 1, row - 1});
+            runStart = -1;
         }
     }
-    written_.spans[written_.count++] = {row, 1};
 }
 
-// The rows not yet marked that show an attribute whose colour is new; answers how many.
-int PagePicture::markRecolouredRows(const PixelColours& colours) {
-    std::uint16_t recoloured = 0;
-    for (int a = 0; a < 16; ++a)
-        if (colours[a] != colours_[a]) recoloured |= static_cast<std::uint16_t>(1u << a);
-    if (recoloured == 0) return 0;
-    int count = 0;
-    for (int row = 0; row < kScreenHeight; ++row) {
-        if (changed_[row] || (rowAttributes_[row] & recoloured) == 0) continue;
-        changed_[row] = true;
-        count += 1;
-    }
-    return count;
-}
-
-const PagePicture::WrittenRows& PagePicture::update(const Page& page, const PixelColours& colours,
-                                                    std::uint32_t* out, int pitchPixels) {
+const PagePicture::Written& PagePicture::update(const Page& page, const PixelColours& colours,
+                                                const ChangedBoxes& changed, std::uint32_t* out,
+                                                int pitchPixels) {
     written_.count = 0;
     if (width_ == 0 || height_ == 0) return written_;
-    if (!valid_) {
-        changed_.fill(true);
-    } else {
-        const int rows = markChangedRows(shown_, page, changed_) + markRecolouredRows(colours);
-        colours_ = colours;
-        if (rows == 0) return written_;
-    }
-    for (int row = 0; row < kScreenHeight; ++row) {
-        if (!changed_[row]) continue;
-        scaleRowAcross(page, colours, row);
-        std::memcpy(shown_.data() + row * kScreenWidth, rowOf(page, row), kScreenWidth);
-        rowAttributes_[row] = attributesOf(rowOf(page, row));
-    }
+    toDraw_ = changed;
+    if (!valid_) toDraw_.addAll();
+    if (!toDraw_.all()) addRecolouredRows(page, colours);
     colours_ = colours;
     valid_ = true;
-    for (int y = 0; y < height_; ++y) {
-        const Tap& tap = rowTaps_[y];
-        if (!changed_[tap.near] && !changed_[tap.far]) continue;
-        mixRows(wideRow(tap.near), wideRow(tap.far), tap.farWeight, out + y * pitchPixels, width_);
-        noteWritten(y);
+    if (toDraw_.all()) {
+        drawPageBox(page, colours, {0, 0, kScreenWidth - 1, kScreenHeight - 1}, out, pitchPixels);
+    } else {
+        for (const PixelBox& box : toDraw_) drawPageBox(page, colours, box, out, pitchPixels);
     }
     return written_;
 }

@@ -96,7 +96,8 @@ class WebHost final : public Host {
     double elapsed() override { return (emscripten_get_now() - startMilliseconds_) / 1000.0; }
     double startTimeOfDay() override { return startTimeOfDay_; }
     void sleepUntil(double t) override;
-    void present(const Page& page, const AttributeColours& colours) override;
+    void present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override;
     void pumpInput() override;
     void queueNote(const Note& note) override { sound_.queue(note, elapsed()); }
     int pendingNotes() override { return sound_.pending(elapsed()); }
@@ -213,17 +214,21 @@ void WebHost::sleepUntil(double t) {
 
 // ---- Display
 
-// Draws only what changed since the last frame and hands the canvas only those rows;
-// a frame that changed nothing costs one comparison of the pages.
-void WebHost::present(const Page& page, const AttributeColours& colours) {
-    if (hidden_) return;
-    if (layoutStale_ && !layOut()) return;
+// Draws only what changed since the last frame and hands the canvas the rows of
+// those boxes; a frame that changed nothing costs next to nothing. A page not drawn
+// (hidden, no room) has the next drawn whole.
+void WebHost::present(const Page& page, const AttributeColours& colours,
+                      const ChangedBoxes& changed) {
+    if (hidden_ || (layoutStale_ && !layOut())) {
+        picture_.invalidate();
+        return;
+    }
     const PixelColours pixels = canvasColours(colours);
-    const PagePicture::WrittenRows& written =
-        picture_.update(page, pixels, pixels_.data(), canvas_.width);
-    for (int i = 0; i < written.count; ++i) {
-        veldrox_draw_rows(pixels_.data(), canvas_.width, canvas_.height, written.spans[i].first,
-                          written.spans[i].count);
+    const PagePicture::Written& written =
+        picture_.update(page, pixels, changed, pixels_.data(), canvas_.width);
+    for (const PixelBox& box : written) {
+        veldrox_draw_rows(pixels_.data(), canvas_.width, canvas_.height, box.top,
+                          box.bottom - box.top + 1);
     }
 }
 
