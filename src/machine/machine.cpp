@@ -64,6 +64,9 @@ void frameTick() {
                                                               : pacing.nextFrame + kFrameSeconds;
     pacing.frames += 1;
     pacing.pollsSinceFrame = 0;
+    pacing.sleptAhead = pacing.sleepBeforeInput;
+    if (pacing.sleepBeforeInput > 0) h.sleepUntil(now + pacing.sleepBeforeInput);
+    pacing.sleepBeforeInput = 0;
     // A signal asking the program to end ends it as closing the window does. It is
     // handed over as the window's closing, with the frame's input, so that whatever
     // watches the input (a recording) sees it there too.
@@ -80,9 +83,15 @@ void sleepFor(double seconds) {
     Host& h = host();
     const double until = machineElapsed() + seconds;
     // Frames pass while sleeping, so the window stays alive and input is taken in.
+    const double spent = pacing.sleptAhead;
+    pacing.sleptAhead = 0;
     while (pacing.nextFrame <= until) frameTick();
-    h.sleepUntil(until);
+    if (spent < seconds) h.sleepUntil(until - spent);
     if (window.closed) throw WindowClosed{};
+}
+
+void spendBeforeNextInput(double seconds) {
+    pacing.sleepBeforeInput = seconds;
 }
 
 long long frameCount() {

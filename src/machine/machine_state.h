@@ -27,6 +27,10 @@ struct FramePacing {
     int pollsSinceFrame = 0;
     // The last reading of the host's clock.
     double lastElapsed = 0;
+    // A sleep the next frame spends after its wait and before it takes in input
+    // (spendBeforeNextInput), and what of it the next sleepFor finds already spent.
+    double sleepBeforeInput = 0;
+    double sleptAhead = 0;
     friend bool operator==(const FramePacing&, const FramePacing&) = default;
 };
 
