@@ -176,10 +176,14 @@ void PagePicture::setSize(int width, int height) {
     columnNear_.clear();
     columnFar_.clear();
     columnMixes_.clear();
+    mixWeights_.clear();
     for (const Tap& tap : areaTaps(kScreenWidth, width_)) {
         if (tap.far != tap.near) {
-            columnMixes_.push_back({static_cast<int>(columnNear_.size()), tap.near,
-                                    static_cast<std::uint32_t>(tap.farWeight)});
+            const auto weight = static_cast<std::uint32_t>(tap.farWeight);
+            auto known = std::find(mixWeights_.begin(), mixWeights_.end(), weight);
+            if (known == mixWeights_.end()) known = mixWeights_.insert(known, weight);
+            const auto table = static_cast<int>(known - mixWeights_.begin()) * 256;
+            columnMixes_.push_back({static_cast<int>(columnNear_.size()), tap.near, table});
         }
         columnNear_.push_back(tap.near);
         columnFar_.push_back(tap.far);
@@ -191,21 +195,38 @@ void PagePicture::setSize(int width, int height) {
         rowNear_.push_back(tap.near);
         rowFar_.push_back(tap.far);
     }
-    wideRows_.assign(static_cast<std::size_t>(width_) * kScreenHeight, 0);
+    wideRows_.assign(static_cast<std::size_t>(width_) * 2, 0);
+    mixedColours_.assign(mixWeights_.size() * 256, 0);
     valid_ = false;
 }
 
-// Columns first to last (inclusive) of a page row, scaled across.
-void PagePicture::scaleRowAcross(const Page& page, const PixelColours& colours, int row, int first,
-                                 int last) {
+// Every mix of two attributes' colours at each weight the columns use: a picture has
+// only a few weights, and a mixed pixel is then one look-up.
+void PagePicture::mixColours(const PixelColours& colours) {
+    for (std::size_t w = 0; w < mixWeights_.size(); ++w) {
+        for (int a = 0; a < 16; ++a) {
+            for (int b = 0; b < 16; ++b)
+                mixedColours_[w * 256 + a * 16 + b] = mix(colours[a], colours[b], mixWeights_[w]);
+        }
+    }
+}
+
+// Columns first to last (inclusive) of a page row, scaled across into the slot of
+// wideRows_ that holds that row: rows next to each other take different slots.
+const std::uint32_t* PagePicture::scaleRowAcross(const Page& page, const PixelColours& colours,
+                                                 int row, int first, int last) {
+    std::uint32_t* out = wideRows_.data() + static_cast<std::ptrdiff_t>(row % 2) * width_;
+    if (slotRow_[row % 2] == row) return out;
+    slotRow_[row % 2] = row;
     const std::uint8_t* attrs = rowOf(page, row);
-    std::uint32_t* out = wideRows_.data() + static_cast<std::ptrdiff_t>(row) * width_;
     for (int x = first; x <= last; ++x) out[x] = colours[attrs[columnNear_[x]] & 15];
     const auto from = std::lower_bound(columnMixes_.begin(), columnMixes_.end(), first,
                                        [](const Mix& m, int at) { return m.at < at; });
     for (auto m = from; m != columnMixes_.end() && m->at <= last; ++m) {
-        out[m->at] = mix(colours[attrs[m->near] & 15], colours[attrs[m->near + 1] & 15], m->weight);
+        out[m->at] =
+            mixedColours_[m->table + (attrs[m->near] & 15) * 16 + (attrs[m->near + 1] & 15)];
     }
+    return out;
 }
 
 namespace {
@@ -230,18 +251,19 @@ void PagePicture::drawPageBox(const Page& page, const PixelColours& colours, con
     const PictureRange across = pictureRange(columnNear_, columnFar_, box.left, box.right);
     const PictureRange down = pictureRange(rowNear_, rowFar_, box.top, box.bottom);
     if (across.first > across.last || down.first > down.last) return;
-    // The picture rows mix the page rows next to the box's too: those are scaled again
-    // as well, across the same columns.
-    for (int row = rowNear_[down.first]; row <= rowFar_[down.last]; ++row) {
-        scaleRowAcross(page, colours, row, across.first, across.last);
-    }
+    // Each picture row is made as soon as its two page rows are scaled across, so the
+    // scaled rows are still in the cache. The page rows next to the box's, which its
+    // edge rows mix in, are scaled too, across the same columns.
     const int width = across.last - across.first + 1;
+    slotRow_ = {-1, -1};
     for (int y = down.first; y <= down.last; ++y) {
         const Tap& tap = rowTaps_[y];
-        mixRows(wideRows_.data() + static_cast<std::ptrdiff_t>(tap.near) * width_ + across.first,
-                wideRows_.data() + static_cast<std::ptrdiff_t>(tap.far) * width_ + across.first,
-                tap.farWeight, out + static_cast<std::ptrdiff_t>(y) * pitchPixels + across.first,
-                width);
+        const std::uint32_t* near =
+            scaleRowAcross(page, colours, tap.near, across.first, across.last);
+        const std::uint32_t* far =
+            scaleRowAcross(page, colours, tap.far, across.first, across.last);
+        mixRows(near + across.first, far + across.first, tap.farWeight,
+                out + static_cast<std::ptrdiff_t>(y) * pitchPixels + across.first, width);
     }
     noteWritten({across.first, down.first, across.last, down.last});
 }
@@ -288,6 +310,7 @@ const PagePicture::Written& PagePicture::update(const Page& page, const PixelCol
     toDraw_ = changed;
     if (!valid_) toDraw_.addAll();
     if (!toDraw_.all()) addRecolouredRows(page, colours);
+    if (!valid_ || colours != colours_) mixColours(colours);
     colours_ = colours;
     valid_ = true;
     if (toDraw_.all()) {

@@ -111,9 +111,10 @@ class PagePicture {
   private:
     void drawPageBox(const Page& page, const PixelColours& colours, const PixelBox& box,
                      std::uint32_t* out, int pitchPixels);
-    void scaleRowAcross(const Page& page, const PixelColours& colours, int row, int first,
-                        int last);
+    const std::uint32_t* scaleRowAcross(const Page& page, const PixelColours& colours, int row,
+                                        int first, int last);
     void noteWritten(const PixelBox& box);
+    void mixColours(const PixelColours& colours);
     void addRecolouredRows(const Page& page, const PixelColours& colours);
 
     int width_ = 0;
@@ -124,16 +125,23 @@ class PagePicture {
     struct Mix {
         int at = 0;
         int near = 0;
-        std::uint32_t weight = 0;
+        // Where its weight's mixes start in mixedColours_.
+        int table = 0;
     };
     std::vector<int> columnNear_;
     std::vector<int> columnFar_;
     std::vector<Mix> columnMixes_;
+    // The weights the mixes use, and for each, the 16 x 16 mixes of the colours.
+    std::vector<std::uint32_t> mixWeights_;
+    std::vector<std::uint32_t> mixedColours_;
     std::vector<Tap> rowTaps_;
     std::vector<int> rowNear_;
     std::vector<int> rowFar_;
-    // Scaled across to the picture's width, the part of each page row a box needs.
+    // Scaled across to the picture's width, the part of the two page rows a picture
+    // row of a box mixes (an even row in the first slot, an odd one in the second),
+    // and which rows they are.
     std::vector<std::uint32_t> wideRows_;
+    std::array<int, 2> slotRow_{-1, -1};
     PixelColours colours_{};
     bool valid_ = false;
     // The page boxes an update draws.
