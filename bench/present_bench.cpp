@@ -141,6 +141,24 @@ void BM_PresentNewColours(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentNewColours)->Arg(480)->Arg(960)->Arg(1080)->Arg(2160);
 
+// A colour that blinks (the gun's, say): one attribute that only a 16 x 16 box shows
+// changes colour every frame, on a page of the other attributes.
+void BM_PresentOneColourBlinks(benchmark::State& state) {
+    auto page = patternPage();
+    for (auto& pixel : *page) pixel = pixel == 14 ? 13 : pixel;
+    for (int row = 100; row < 116; ++row) {
+        for (int x = 300; x < 316; ++x) (*page)[row * kScreenWidth + x] = 14;
+    }
+    PixelColours colours = argbColours(someColours());
+    Window window(static_cast<int>(state.range(0)));
+    window.update(*page, colours);
+    for (auto _ : state) {
+        colours[14] ^= 0x00000001u;
+        benchmark::DoNotOptimize(window.update(*page, colours).count);
+    }
+}
+BENCHMARK(BM_PresentOneColourBlinks)->Arg(1080);
+
 // The headless host, with the page shown as a window of that height shows it.
 class ShownHost final : public Host {
   public:

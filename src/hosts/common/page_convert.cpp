@@ -278,26 +278,24 @@ void PagePicture::noteWritten(const PixelBox& box) {
     written_.boxes[written_.count++] = box;
 }
 
-// Whole rows of the page that show an attribute whose colour is new, a run of them a
-// box. Only a change of colours looks for them, so a frame in the same colours costs
-// nothing here.
+// The pixels of the page that show an attribute whose colour is new, from the first
+// to the last of each row that shows it. Only a change of colours looks for them, so a
+// frame in the same colours costs nothing here; and the search runs through the page
+// with memchr, one attribute at a time (a page holds the attributes 0-15 only).
 void PagePicture::addRecolouredRows(const Page& page, const PixelColours& colours) {
-    std::array<bool, 16> recoloured{};
-    bool any = false;
     for (int a = 0; a < 16; ++a) {
-        recoloured[a] = colours[a] != colours_[a];
-        any = any || recoloured[a];
-    }
-    if (!any) return;
-    int runStart = -1;
-    for (int row = 0; row <= kScreenHeight; ++row) {
-        const bool shows =
-            row < kScreenHeight && std::any_of(rowOf(page, row), rowOf(page, row) + kScreenWidth,
-                                               [&](std::uint8_t p) { return recoloured[p & 15]; });
-        if (shows && runStart < 0) runStart = row;
-        if (!shows && runStart >= 0) {
-            toDraw_.add({0, runStart, kScreenWidth - 1, row - 1});
-            runStart = -1;
+        if (colours[a] == colours_[a]) continue;
+        const auto attr = static_cast<std::uint8_t>(a);
+        const std::uint8_t* from = page.data();
+        const std::uint8_t* const end = page.data() + kPagePixels;
+        while (const void* found = std::memchr(from, attr, static_cast<std::size_t>(end - from))) {
+            const auto at = static_cast<int>(static_cast<const std::uint8_t*>(found) - page.data());
+            const int row = at / kScreenWidth;
+            const std::uint8_t* rowStart = rowOf(page, row);
+            int last = kScreenWidth - 1;
+            while (rowStart[last] != attr) --last;
+            toDraw_.add({at % kScreenWidth, row, last, row});
+            from = rowStart + kScreenWidth;
         }
     }
 }

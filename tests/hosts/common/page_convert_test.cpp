@@ -273,16 +273,18 @@ TEST_F(PictureFixture, ANewSizeOrInvalidateOrAllChangedRedrawEverything) {
     EXPECT_EQ(written(*page), (std::vector<PixelBox>{{0, 0, 999, 749}}));
 }
 
-TEST_F(PictureFixture, NewColoursRedrawOnlyTheRowsThatShowThem) {
+TEST_F(PictureFixture, NewColoursRedrawOnlyWhereTheyShowFromFirstToLastInARow) {
     auto page = std::make_unique<Page>();
     for (int y = 10; y <= 12; ++y) setPixelOf(*page, 100, y, 3);
+    setPixelOf(*page, 500, 11, 3);
     setPixelOf(*page, 639, 40, 3);
     makePicture(1280, 700);
     update(*page);
     pixels[7] = 0xFF010203u;  // no pixel shows attribute 7
     EXPECT_TRUE(written(*page).empty());
     pixels[3] = 0xFF123456u;
-    EXPECT_EQ(written(*page), (std::vector<PixelBox>{{0, 20, 1279, 25}, {0, 80, 1279, 81}}));
+    EXPECT_EQ(written(*page), (std::vector<PixelBox>{
+                                  {200, 20, 201, 25}, {200, 22, 1001, 23}, {1278, 80, 1279, 81}}));
     EXPECT_EQ(at(200, 22), 0xFF123456u);
     EXPECT_EQ(at(1279, 81), 0xFF123456u);
     EXPECT_TRUE(written(*page).empty());
