@@ -50,23 +50,28 @@ bool takeFocusLoss() {
 // The page is finished, so it is shown at once; the wait for the frame's slot comes
 // after it, and the input is taken in at the end of that wait, as late as the slot
 // allows. So the next page answers input no older than one frame, and the clock the
-// game reads after a frame is the slot's, as ever.
+// game reads after a frame is the slot's, as ever (or the slot's and the sleep's
+// that spendBeforeNextInput asked for).
 void frameTick() {
     Host& h = host();
     presentShownPage(h);
+    // A sleep asked for before the input is slept in the same wait, one wake-up a
+    // frame; the clock is read where it was read without it.
+    const double ahead = pacing.sleepBeforeInput;
+    pacing.sleepBeforeInput = 0;
+    pacing.sleptAhead = ahead;
     double now = machineElapsed();
     if (now < pacing.nextFrame) {
-        h.sleepUntil(pacing.nextFrame);
+        h.sleepUntil(pacing.nextFrame + ahead);
         now = machineElapsed();
+    } else if (ahead > 0) {
+        h.sleepUntil(now + ahead);
     }
     // A machine that fell behind starts counting frames again from now.
     pacing.nextFrame = now - pacing.nextFrame > kFrameSeconds ? now + kFrameSeconds
                                                               : pacing.nextFrame + kFrameSeconds;
     pacing.frames += 1;
     pacing.pollsSinceFrame = 0;
-    pacing.sleptAhead = pacing.sleepBeforeInput;
-    if (pacing.sleepBeforeInput > 0) h.sleepUntil(now + pacing.sleepBeforeInput);
-    pacing.sleepBeforeInput = 0;
     // A signal asking the program to end ends it as closing the window does. It is
     // handed over as the window's closing, with the frame's input, so that whatever
     // watches the input (a recording) sees it there too.
