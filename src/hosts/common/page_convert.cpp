@@ -282,7 +282,7 @@ void PagePicture::noteWritten(const PixelBox& box) {
 // to the last of each row that shows it. Only a change of colours looks for them, so a
 // frame in the same colours costs nothing here; and the search runs through the page
 // with memchr, one attribute at a time (a page holds the attributes 0-15 only).
-void PagePicture::addRecolouredRows(const Page& page, const PixelColours& colours) {
+void PagePicture::addRecolouredSpans(const Page& page, const PixelColours& colours) {
     for (int a = 0; a < 16; ++a) {
         if (colours[a] == colours_[a]) continue;
         const auto attr = static_cast<std::uint8_t>(a);
@@ -307,7 +307,7 @@ const PagePicture::Written& PagePicture::update(const Page& page, const PixelCol
     if (width_ == 0 || height_ == 0) return written_;
     toDraw_ = changed;
     if (!valid_) toDraw_.addAll();
-    if (!toDraw_.all()) addRecolouredRows(page, colours);
+    if (!toDraw_.all()) addRecolouredSpans(page, colours);
     if (!valid_ || colours != colours_) mixColours(colours);
     colours_ = colours;
     valid_ = true;

@@ -83,8 +83,8 @@ std::vector<Tap> areaTaps(int sourceSize, int outputSize);
 class PagePicture {
   public:
     // The boxes of picture pixels one update wrote, one for each page box it drew
-    // (the changed boxes, the row runs that show new colours, joined as ChangedBoxes
-    // joins them).
+    // (the changed boxes and the spans of rows that show new colours, joined as
+    // ChangedBoxes joins them).
     static constexpr int kMaxWritten = ChangedBoxes::kMaxBoxes;
     struct Written {
         std::array<PixelBox, kMaxWritten> boxes{};
@@ -102,7 +102,7 @@ class PagePicture {
     void invalidate() { valid_ = false; }
 
     // Draws into `out` (the picture's top left pixel, rows pitchPixels apart) what
-    // `changed` says changed since the last update, and the rows that show an
+    // `changed` says changed since the last update, and the pixels that show an
     // attribute whose colour changed; all of it after a change of size or
     // invalidate(). Returns the picture boxes it wrote.
     const Written& update(const Page& page, const PixelColours& colours,
@@ -115,7 +115,7 @@ class PagePicture {
                                         int first, int last);
     void noteWritten(const PixelBox& box);
     void mixColours(const PixelColours& colours);
-    void addRecolouredRows(const Page& page, const PixelColours& colours);
+    void addRecolouredSpans(const Page& page, const PixelColours& colours);
 
     int width_ = 0;
     int height_ = 0;
