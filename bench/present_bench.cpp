@@ -1,11 +1,14 @@
-// The host's share of presenting a frame: finding the rows that changed since the
-// last frame, and turning them into window pixels at the picture's size.
+// The host's share of presenting a frame: turning the boxes that changed since the
+// last frame into window pixels at the picture's size.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "hosts/common/page_convert.h"
+#include "hosts/headless/headless_host.h"
+#include "level_one_play.h"
 
 namespace veldrox {
 namespace {
@@ -34,8 +37,9 @@ struct Window {
         : width(height * 4 / 3), pixels(static_cast<std::size_t>(width) * height) {
         picture->setSize(width, height);
     }
-    const PagePicture::WrittenRows& update(const Page& page, const PixelColours& colours) {
-        return picture->update(page, colours, pixels.data(), width);
+    const PagePicture::Written& update(const Page& page, const PixelColours& colours,
+                                       const ChangedBoxes& changed = {}) {
+        return picture->update(page, colours, changed, pixels.data(), width);
     }
     int width;
     std::vector<std::uint32_t> pixels;
@@ -53,7 +57,7 @@ void BM_ConvertWholePageUnscaled(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertWholePageUnscaled);
 
-// A page copied every frame without a change: the comparison finds nothing to do.
+// A frame without a change: nothing to do.
 void BM_PresentUnchangedPage(benchmark::State& state) {
     const auto page = patternPage();
     const PixelColours colours = argbColours(someColours());
@@ -75,10 +79,55 @@ void BM_PresentMovedBall(benchmark::State& state) {
         for (int row = top; row < top + 16; ++row) {
             for (int x = 200; x < 216; ++x) (*page)[row * kScreenWidth + x] ^= 1;
         }
-        benchmark::DoNotOptimize(window.update(*page, colours).count);
+        ChangedBoxes changed;
+        changed.add({200, top, 215, top + 15});
+        benchmark::DoNotOptimize(window.update(*page, colours, changed).count);
     }
 }
 BENCHMARK(BM_PresentMovedBall)->Arg(960)->Arg(1080)->Arg(2160);
+
+// A full redraw (after a change of size, or a page drawn whole), beside the floors of
+// the same size below.
+void BM_PresentWholePage(benchmark::State& state) {
+    const auto page = patternPage();
+    const PixelColours colours = argbColours(someColours());
+    Window window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(window.update(*page, colours, ChangedBoxes::whole()).count);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PresentWholePage)->Arg(960)->Arg(1080)->Arg(2160);
+
+// The floors of a full redraw: every pixel of a picture of that size written once,
+// by the C library (memset) and by a plain loop of stores.
+void BM_WriteFloorMemset(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    std::uint8_t value = 0;
+    for (auto _ : state) {
+        std::memset(window.pixels.data(), ++value, window.pixels.size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WriteFloorMemset)->Arg(960)->Arg(1080)->Arg(2160);
+
+void BM_WriteFloorStoreLoop(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    std::uint32_t value = 0;
+    for (auto _ : state) {
+        value += 1;
+        std::uint32_t* out = window.pixels.data();
+        const std::size_t count = window.pixels.size();
+        // One 32-bit store a pixel: the barrier keeps the compiler from making it a
+        // memset or wider stores.
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = value;
+            asm volatile("" : : "r"(out) : "memory");
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WriteFloorStoreLoop)->Arg(960)->Arg(1080)->Arg(2160);
 
 // The dearest frame: new colours (a palette effect), so every row is drawn again.
 void BM_PresentNewColours(benchmark::State& state) {
@@ -91,6 +140,53 @@ void BM_PresentNewColours(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PresentNewColours)->Arg(480)->Arg(960)->Arg(1080)->Arg(2160);
+
+// A colour that blinks (the gun's, say): one attribute that only a 16 x 16 box shows
+// changes colour every frame, on a page of the other attributes.
+void BM_PresentOneColourBlinks(benchmark::State& state) {
+    auto page = patternPage();
+    for (auto& pixel : *page) pixel = pixel == 14 ? 13 : pixel;
+    for (int row = 100; row < 116; ++row) {
+        for (int x = 300; x < 316; ++x) (*page)[row * kScreenWidth + x] = 14;
+    }
+    PixelColours colours = argbColours(someColours());
+    Window window(static_cast<int>(state.range(0)));
+    window.update(*page, colours);
+    for (auto _ : state) {
+        colours[14] ^= 0x00000001u;
+        benchmark::DoNotOptimize(window.update(*page, colours).count);
+    }
+}
+BENCHMARK(BM_PresentOneColourBlinks)->Arg(1080);
+
+// The headless host, with the page shown as a window of that height shows it.
+class ShownHost final : public Host {
+  public:
+    explicit ShownHost(int height) : window_(height) {}
+    double elapsed() override { return inner.elapsed(); }
+    double startTimeOfDay() override { return inner.startTimeOfDay(); }
+    void sleepUntil(double t) override { inner.sleepUntil(t); }
+    void present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override {
+        benchmark::DoNotOptimize(window_.update(page, argbColours(colours), changed).count);
+        inner.present(page, colours, changed);
+    }
+    void pumpInput() override { inner.pumpInput(); }
+    void queueNote(const Note& note) override { inner.queueNote(note); }
+    int pendingNotes() override { return inner.pendingNotes(); }
+    HeadlessHost inner;
+
+  private:
+    Window window_;
+};
+
+// A whole frame of play on level 1 (the balls moving, the player moving and firing),
+// its present to a window of that height included.
+void BM_FrameOfPlayLevelOneShown(benchmark::State& state) {
+    ShownHost host(static_cast<int>(state.range(0)));
+    playLevelOneFrames(state, host.inner, host);
+}
+BENCHMARK(BM_FrameOfPlayLevelOneShown)->Arg(960)->Arg(1080);
 
 }  // namespace
 }  // namespace veldrox

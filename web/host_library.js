@@ -351,9 +351,9 @@ mergeInto(LibraryManager.library, {
     veldrox.image = null;
   },
 
-  // Hands the canvas rows of the picture, which lies in the game's memory.
-  veldrox_draw_rows__deps: ['$veldrox'],
-  veldrox_draw_rows: function(pixels, width, height, firstRow, rowCount) {
+  // Hands the canvas a box of the picture, which lies in the game's memory.
+  veldrox_draw_box__deps: ['$veldrox'],
+  veldrox_draw_box: function(pixels, width, height, x, y, boxWidth, boxHeight) {
     var image = veldrox.image;
     if (!image || image.data.buffer !== HEAPU8.buffer || veldrox.imageAt !== pixels ||
         image.width !== width || image.height !== height) {
@@ -362,7 +362,8 @@ mergeInto(LibraryManager.library, {
       veldrox.image = image;
       veldrox.imageAt = pixels;
     }
-    veldrox.context.putImageData(image, 0, 0, 0, firstRow, width, rowCount);
+    // Only the box goes to the canvas (putImageData's dirty rectangle).
+    veldrox.context.putImageData(image, 0, 0, x, y, boxWidth, boxHeight);
   },
 
   veldrox_toggle_full_screen: function() {

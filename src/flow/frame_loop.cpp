@@ -290,6 +290,9 @@ LevelOutcome playLevel() {
         const StatusReadings barReadings = runStatusRules(barMode);
         drawStatusBar(barMode, barReadings);
         if (gameOverStep()) return LevelOutcome::GameOverToMenu;
+        // The frame's closing delay(1) is spent before its input is taken in, so the
+        // next page answers a pointer 1 ms younger.
+        delayBeforeNextInput(1);
         showDrawingPage();
         multiplier.multiplierShown = multiplier.multiplierValue;
         if (field.filledPercent >= kClearPercent && game.bonusLevel == 0)

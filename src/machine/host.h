@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/changed_boxes.h"
+
 namespace veldrox {
 
 inline constexpr int kScreenWidth = 640;
@@ -42,8 +44,11 @@ class Host {
     virtual double startTimeOfDay() = 0;
     // Wait until elapsed() reaches t; returns at once when it already has.
     virtual void sleepUntil(double t) = 0;
-    // Show a page with the given attribute colours.
-    virtual void present(const Page& page, const AttributeColours& colours) = 0;
+    // Show a page with the given attribute colours. Outside `changed` the page is as
+    // it was when this host last showed it, in the same colours: a host that keeps
+    // its picture draws only those boxes and the places the new colours show.
+    virtual void present(const Page& page, const AttributeColours& colours,
+                         const ChangedBoxes& changed) = 0;
     // Hand over the input that arrived since the last call (input_events.h).
     virtual void pumpInput() = 0;
     // Queue a note behind the notes already queued.

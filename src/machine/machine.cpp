@@ -50,14 +50,22 @@ bool takeFocusLoss() {
 // The page is finished, so it is shown at once; the wait for the frame's slot comes
 // after it, and the input is taken in at the end of that wait, as late as the slot
 // allows. So the next page answers input no older than one frame, and the clock the
-// game reads after a frame is the slot's, as ever.
+// game reads after a frame is the slot's, as ever (or the slot's and the sleep's
+// that spendBeforeNextInput asked for).
 void frameTick() {
     Host& h = host();
-    h.present(shownPage(), attributeColours());
+    presentShownPage(h);
+    // A sleep asked for before the input is slept in the same wait, one wake-up a
+    // frame; the clock is read where it was read without it.
+    const double ahead = pacing.sleepBeforeInput;
+    pacing.sleepBeforeInput = 0;
+    pacing.sleptAhead = ahead;
     double now = machineElapsed();
     if (now < pacing.nextFrame) {
-        h.sleepUntil(pacing.nextFrame);
+        h.sleepUntil(pacing.nextFrame + ahead);
         now = machineElapsed();
+    } else if (ahead > 0) {
+        h.sleepUntil(now + ahead);
     }
     // A machine that fell behind starts counting frames again from now.
     pacing.nextFrame = now - pacing.nextFrame > kFrameSeconds ? now + kFrameSeconds
@@ -80,9 +88,15 @@ void sleepFor(double seconds) {
     Host& h = host();
     const double until = machineElapsed() + seconds;
     // Frames pass while sleeping, so the window stays alive and input is taken in.
+    const double spent = pacing.sleptAhead;
+    pacing.sleptAhead = 0;
     while (pacing.nextFrame <= until) frameTick();
-    h.sleepUntil(until);
+    if (spent < seconds) h.sleepUntil(until - spent);
     if (window.closed) throw WindowClosed{};
+}
+
+void spendBeforeNextInput(double seconds) {
+    pacing.sleepBeforeInput = seconds;
 }
 
 long long frameCount() {

@@ -43,7 +43,15 @@ void notePoll();
 bool takeFocusLoss();
 
 // Sleeps on the host's clock until `untilElapsed`, letting frames pass meanwhile.
+// What of it spendBeforeNextInput spent ahead is not slept again.
 void sleepFor(double seconds);
+
+// The next frame sleeps `seconds` more after its wait and only then takes in input;
+// the sleepFor that follows the frame reads the clock as ever but counts that much
+// as already slept. So a sleep that comes after a frame's input is spent before it,
+// and the next page answers input that much younger. The clock readings, and so a
+// recorded game, are in the same order.
+void spendBeforeNextInput(double seconds);
 
 // Frames that have passed since the machine was reset.
 long long frameCount();

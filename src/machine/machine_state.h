@@ -27,6 +27,10 @@ struct FramePacing {
     int pollsSinceFrame = 0;
     // The last reading of the host's clock.
     double lastElapsed = 0;
+    // A sleep the next frame spends after its wait and before it takes in input
+    // (spendBeforeNextInput), and what of it the next sleepFor finds already spent.
+    double sleepBeforeInput = 0;
+    double sleptAhead = 0;
     friend bool operator==(const FramePacing&, const FramePacing&) = default;
 };
 
@@ -37,11 +41,18 @@ struct WindowState {
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
-// The two pages and which is drawn on and which is shown (screen.cpp).
+// The two pages and which is drawn on and which is shown (screen.cpp), and where
+// the drawing went: so a frame copies and shows only what changed.
 struct ScreenState {
     std::array<Page, 2> pages{};
     int drawPage = 0;
     int shownPage = 0;
+    // Where each page changed since the host last showed it.
+    std::array<ChangedBoxes, 2> unshown{};
+    // The page the host showed last; -1 before the first, so that it shows all of it.
+    int presentedPage = -1;
+    // Outside these boxes the two pages are the same.
+    ChangedBoxes apart{};
     friend bool operator==(const ScreenState&, const ScreenState&) = default;
 };
 

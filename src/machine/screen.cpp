@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/conversions.h"
 #include "machine/machine.h"
@@ -21,17 +22,56 @@ std::uint8_t& pixelRef(int x, int y) {
     return screen.pages[screen.drawPage][y * kScreenWidth + x];
 }
 
-void plot(int x, int y, int attr) {
-    if (onScreen(x, y)) pixelRef(x, y) = static_cast<std::uint8_t>(attr & 15);
+// A box of the drawing page changed: it is shown again, and copied by the next
+// showDrawingPage.
+void touch(const PixelBox& box) {
+    screen.unshown[screen.drawPage].add(box);
+    screen.apart.add(box);
 }
 
-void horizontalRun(int x1, int x2, int y, int attr) {
+// The box around the pixels a drawing call changed, which it touches once at its end:
+// a pixel written with the value it had changes nothing.
+struct ChangedArea {
+    PixelBox box{kScreenWidth, kScreenHeight, -1, -1};
+    void include(int x, int y) {
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+               std::max(box.bottom, y)};
+    }
+    ~ChangedArea() {
+        if (box.right >= 0) touch(box);
+    }
+    ChangedArea() = default;
+    ChangedArea(const ChangedArea&) = delete;
+    ChangedArea& operator=(const ChangedArea&) = delete;
+};
+
+void put(int x, int y, std::uint8_t value, ChangedArea& changed) {
+    if (!onScreen(x, y)) return;
+    std::uint8_t& pixel = pixelRef(x, y);
+    if (pixel == value) return;
+    pixel = value;
+    changed.include(x, y);
+}
+
+void plot(int x, int y, int attr, ChangedArea& changed) {
+    put(x, y, static_cast<std::uint8_t>(attr & 15), changed);
+}
+
+void horizontalRun(int x1, int x2, int y, int attr, ChangedArea& changed) {
     if (y < 0 || y >= kScreenHeight) return;
     x1 = std::max(x1, 0);
     x2 = std::min(x2, kScreenWidth - 1);
     if (x1 > x2) return;
     auto* row = &screen.pages[screen.drawPage][y * kScreenWidth];
-    std::fill(row + x1, row + x2 + 1, static_cast<std::uint8_t>(attr & 15));
+    const auto value = static_cast<std::uint8_t>(attr & 15);
+    // Only the span from the first to the last pixel that differs is new.
+    auto* first = std::find_if(row + x1, row + x2 + 1, [value](auto p) { return p != value; });
+    if (first == row + x2 + 1) return;
+    auto* last = row + x2;
+    while (*last == value) --last;
+    std::fill(first, last + 1, value);
+    changed.include(static_cast<int>(first - row), y);
+    changed.include(static_cast<int>(last - row), y);
 }
 
 // Coordinates and radii as the game's 16-bit numbers hold them: far off the screen
@@ -43,11 +83,51 @@ int roundPixel(double v) {
 }
 
 // Plots the four mirror images of a point of an ellipse about its centre.
-void plotQuadrants(int cx, int cy, int dx, int dy, int attr) {
-    plot(cx + dx, cy + dy, attr);
-    plot(cx - dx, cy + dy, attr);
-    plot(cx + dx, cy - dy, attr);
-    plot(cx - dx, cy - dy, attr);
+void plotQuadrants(int cx, int cy, int dx, int dy, int attr, ChangedArea& changed) {
+    plot(cx + dx, cy + dy, attr, changed);
+    plot(cx - dx, cy + dy, attr, changed);
+    plot(cx + dx, cy - dy, attr, changed);
+    plot(cx - dx, cy - dy, attr, changed);
+}
+
+// Copies the boxes where the pages may differ from page 1 onto page 0; the rows of a
+// box that really differ are page 0's to show again.
+void copyApartBoxes() {
+    const Page& from = screen.pages[1];
+    Page& to = screen.pages[0];
+    if (screen.apart.all()) {
+        if (from != to) screen.unshown[0].addAll();
+        to = from;
+        return;
+    }
+    for (const PixelBox& box : screen.apart) {
+        const int width = box.right - box.left + 1;
+        int top = kScreenHeight, bottom = -1;
+        for (int y = box.top; y <= box.bottom; ++y) {
+            const int at = y * kScreenWidth + box.left;
+            if (std::memcmp(&to[at], &from[at], width) == 0) continue;
+            std::memcpy(&to[at], &from[at], width);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        if (bottom >= 0) screen.unshown[0].add({box.left, top, box.right, bottom});
+    }
+}
+
+std::uint8_t combined(std::uint8_t dst, std::uint8_t src, PutMode mode) {
+    switch (mode) {
+        case PutMode::Pset:
+            return src;
+        case PutMode::Preset:
+            return static_cast<std::uint8_t>(15 - src);
+        case PutMode::And:
+            return static_cast<std::uint8_t>(dst & src);
+        case PutMode::Or:
+            return static_cast<std::uint8_t>(dst | src);
+        case PutMode::Xor:
+            return static_cast<std::uint8_t>(dst ^ src);
+    }
+    return dst;
 }
 
 }  // namespace
@@ -64,17 +144,36 @@ int shownPageNumber() {
 }
 
 void clearPage() {
-    screen.pages[screen.drawPage].fill(0);
+    Page& page = screen.pages[screen.drawPage];
+    // Only the rows from the first to the last that held anything change.
+    const auto first = std::find_if(page.begin(), page.end(), [](auto p) { return p != 0; });
+    if (first != page.end()) {
+        const auto last = std::find_if(page.rbegin(), page.rend(), [](auto p) { return p != 0; });
+        const auto top = static_cast<int>(first - page.begin()) / kScreenWidth;
+        const auto bottom = static_cast<int>(page.rend() - last - 1) / kScreenWidth;
+        std::fill(first, last.base(), std::uint8_t{0});
+        touch({0, top, kScreenWidth - 1, bottom});
+    }
     locate(1, 1);
 }
 
 void showDrawingPage() {
-    screen.pages[0] = screen.pages[1];
+    copyApartBoxes();
+    screen.apart.clear();
     frameTick();
 }
 
+void presentShownPage(Host& host) {
+    ChangedBoxes& changed = screen.unshown[screen.shownPage];
+    if (screen.presentedPage != screen.shownPage) changed.addAll();
+    host.present(shownPage(), attributeColours(), changed);
+    changed.clear();
+    screen.presentedPage = screen.shownPage;
+}
+
 void setPixel(int x, int y, int attr) {
-    plot(x, y, attr);
+    ChangedArea changed;
+    plot(x, y, attr, changed);
 }
 
 int pixelAt(int x, int y) {
@@ -87,8 +186,9 @@ void drawLine(double fx1, double fy1, double fx2, double fy2, int attr) {
     const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
+    ChangedArea changed;
     while (true) {
-        plot(x1, y1, attr);
+        plot(x1, y1, attr, changed);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -105,11 +205,12 @@ void drawLine(double fx1, double fy1, double fx2, double fy2, int attr) {
 void drawBox(int x1, int y1, int x2, int y2, int attr) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    horizontalRun(x1, x2, y1, attr);
-    horizontalRun(x1, x2, y2, attr);
+    ChangedArea changed;
+    horizontalRun(x1, x2, y1, attr, changed);
+    horizontalRun(x1, x2, y2, attr, changed);
     for (int y = std::max(y1 + 1, 0); y < std::min(y2, kScreenHeight); ++y) {
-        plot(x1, y, attr);
-        plot(x2, y, attr);
+        plot(x1, y, attr, changed);
+        plot(x2, y, attr, changed);
     }
 }
 
@@ -118,15 +219,17 @@ void fillBox(int x1, int y1, int x2, int y2, int attr) {
     if (y1 > y2) std::swap(y1, y2);
     y1 = std::max(y1, 0);
     y2 = std::min(y2, kScreenHeight - 1);
-    for (int y = y1; y <= y2; ++y) horizontalRun(x1, x2, y, attr);
+    ChangedArea changed;
+    for (int y = y1; y <= y2; ++y) horizontalRun(x1, x2, y, attr, changed);
 }
 
 void drawCircle(double fcx, double fcy, double r, int attr) {
     const int cx = roundPixel(fcx), cy = roundPixel(fcy);
     const double rx = std::isnan(r) ? 0 : std::min(std::abs(r), kFarthest);
     const double ry = rx * kCircleAspect;
+    ChangedArea changed;
     if (rx < 0.5) {
-        plot(cx, cy, attr);
+        plot(cx, cy, attr, changed);
         return;
     }
     // Walk the columns for the flat part and the rows for the steep part, so the
@@ -134,12 +237,12 @@ void drawCircle(double fcx, double fcy, double r, int attr) {
     const int maxDx = roundPixel(rx);
     for (int dx = 0; dx <= maxDx; ++dx) {
         const double t = std::min(1.0, dx / rx);
-        plotQuadrants(cx, cy, dx, roundPixel(ry * std::sqrt(1.0 - t * t)), attr);
+        plotQuadrants(cx, cy, dx, roundPixel(ry * std::sqrt(1.0 - t * t)), attr, changed);
     }
     const int maxDy = roundPixel(ry);
     for (int dy = 0; dy <= maxDy; ++dy) {
         const double t = ry > 0 ? std::min(1.0, dy / ry) : 1.0;
-        plotQuadrants(cx, cy, roundPixel(rx * std::sqrt(1.0 - t * t)), dy, attr);
+        plotQuadrants(cx, cy, roundPixel(rx * std::sqrt(1.0 - t * t)), dy, attr, changed);
     }
 }
 
@@ -157,29 +260,13 @@ void putImage(int x0, int y0, const Image& image, PutMode mode) {
     // An image whose size was set by hand never reads past its pixels.
     const int width = std::clamp(image.width, 0, kMaxImagePixels);
     const int height = width > 0 ? std::clamp(image.height, 0, kMaxImagePixels / width) : 0;
+    ChangedArea changed;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int px = x0 + x, py = y0 + y;
             if (!onScreen(px, py)) continue;
             const auto src = static_cast<std::uint8_t>(image.pixels[y * width + x] & 15);
-            std::uint8_t& dst = pixelRef(px, py);
-            switch (mode) {
-                case PutMode::Pset:
-                    dst = src;
-                    break;
-                case PutMode::Preset:
-                    dst = static_cast<std::uint8_t>(15 - src);
-                    break;
-                case PutMode::And:
-                    dst = static_cast<std::uint8_t>(dst & src);
-                    break;
-                case PutMode::Or:
-                    dst = static_cast<std::uint8_t>(dst | src);
-                    break;
-                case PutMode::Xor:
-                    dst = static_cast<std::uint8_t>(dst ^ src);
-                    break;
-            }
+            put(px, py, combined(pixelRef(px, py), src, mode), changed);
         }
     }
 }

@@ -12,8 +12,10 @@ int drawingPageNumber();
 int shownPageNumber();
 // Every pixel of the drawing page to attribute 0; the text cursor to row 1, column 1.
 void clearPage();
-// Copies page 1 whole onto page 0, then waits for the next frame.
+// Copies page 1 onto page 0 (only where they may differ), then waits for the next frame.
 void showDrawingPage();
+// Hands the host the shown page and where it changed since the host last showed it.
+void presentShownPage(Host& host);
 
 void setPixel(int x, int y, int attr);
 int pixelAt(int x, int y);

@@ -23,8 +23,9 @@ class RecordingHost final : public Host, public InputTap {
     }
     double startTimeOfDay() override { return startTimeOfDay_; }
     void sleepUntil(double t) override { inner_.sleepUntil(t); }
-    void present(const Page& page, const AttributeColours& colours) override {
-        inner_.present(page, colours);
+    void present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override {
+        inner_.present(page, colours, changed);
     }
     // The frame's input, then its end; the frame's records go to the file.
     void pumpInput() override {

@@ -113,10 +113,11 @@ void ReplayHost::waitOnOutput(double until) {
     }
 }
 
-void ReplayHost::present(const Page& page, const AttributeColours& colours) {
+void ReplayHost::present(const Page& page, const AttributeColours& colours,
+                         const ChangedBoxes& changed) {
     lastPage_ = &page;
     lastColours_ = colours;
-    if (options_.output != nullptr) options_.output->present(page, colours);
+    if (options_.output != nullptr) options_.output->present(page, colours, changed);
 }
 
 void ReplayHost::queueNote(const Note& note) {
@@ -207,7 +208,8 @@ void ReplayHost::hold() {
                      "it.\n",
                      frameCount());
         while (!stopWanted()) {
-            output->present(*lastPage_, lastColours_);
+            // The page as last shown: nothing of it changed since.
+            output->present(*lastPage_, lastColours_, ChangedBoxes{});
             output->sleepUntil(output->elapsed() + kFrameSeconds);
             output->pumpInput();
         }

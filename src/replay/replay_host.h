@@ -61,7 +61,8 @@ class ReplayHost final : public Host, public InputTap {
     double elapsed() override;
     double startTimeOfDay() override { return startTimeOfDay_; }
     void sleepUntil(double t) override;
-    void present(const Page& page, const AttributeColours& colours) override;
+    void present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override;
     void pumpInput() override;
     void queueNote(const Note& note) override;
     int pendingNotes() override;

@@ -30,6 +30,11 @@ void delay(int n) {
     sleepFor(n / (kTicksPerSecond * kDelayUnitsPerTick));
 }
 
+void delayBeforeNextInput(int n) {
+    if (delayState.calibrated && n > 0)
+        spendBeforeNextInput(n / (kTicksPerSecond * kDelayUnitsPerTick));
+}
+
 void mouseCall(int function) {
     if (function == 0) callMouseDriverReset();
     delayState.mouseFunction = function;

@@ -125,7 +125,7 @@ TEST_F(FrameLoop, GameOverStaysUpForFourSecondsThenLeavesForTheMenu) {
     };
     EXPECT_EQ(playLevel(), LevelOutcome::GameOverToMenu);
     EXPECT_EQ(game.gameOverShown, 1);
-    EXPECT_GE(host.elapsed() - lostAt, 4.0);
+    EXPECT_GE(host.elapsed() - lostAt, 4.0 - 1e-9);
     EXPECT_LE(host.elapsed() - lostAt, 4.2);
     EXPECT_TRUE(rowShows(12, 25, "G A M E   O V E R"));
 }

@@ -183,6 +183,40 @@ TEST_F(MachineModel, AFinishedPageIsShownAtOnceAndInputIsTakenInAtTheFramesSlot)
     }
 }
 
+TEST_F(MachineModel, ASleepAfterAFrameIsSpentBeforeItsInputAndNotTwice) {
+    struct Case {
+        double ahead;    // asked to be spent before the frame's input
+        double sleep;    // the sleep after the frame
+        double inputAt;  // when the frame takes in input
+        double rulesAt;  // when the sleep after it returns
+    };
+    constexpr double f = kFrameSeconds;
+    const Case cases[] = {
+        {0, 0.001, f, f + 0.001},
+        {0.001, 0.001, f + 0.001, f + 0.001},
+        // Only as much as was spent ahead is not slept again.
+        {0.001, 0.003, f + 0.001, f + 0.003},
+        {0.002, 0.001, f + 0.002, f + 0.002},
+    };
+    for (const auto& c : cases) {
+        host = HeadlessHost{43200.0};
+        resetProgram(host);
+        selectPages(1, 0);
+        double inputAt = -1;
+        host.onFrame = [&] { inputAt = host.elapsed(); };
+        spendBeforeNextInput(c.ahead);
+        showDrawingPage();
+        sleepFor(c.sleep);
+        EXPECT_NEAR(inputAt, c.inputAt, 1e-9) << c.ahead << " " << c.sleep;
+        EXPECT_NEAR(host.elapsed(), c.rulesAt, 1e-9) << c.ahead << " " << c.sleep;
+        // The next frame and the sleep after it are as ever.
+        showDrawingPage();
+        sleepFor(c.sleep);
+        EXPECT_NEAR(inputAt, 2 * f, 1e-9) << c.ahead << " " << c.sleep;
+        EXPECT_NEAR(host.elapsed(), 2 * f + c.sleep, 1e-9) << c.ahead << " " << c.sleep;
+    }
+}
+
 TEST_F(MachineModel, NumbersPrintWithTheirBlanks) {
     struct Case {
         double value;

@@ -317,7 +317,7 @@ bool writeWindowPicture(const std::string& path, const Page& page, const Attribu
     const PictureArea area = pictureArea(width, height);
     PagePicture picture;
     picture.setSize(area.width, area.height);
-    picture.update(page, argbColours(colours),
+    picture.update(page, argbColours(colours), ChangedBoxes::whole(),
                    pixels.data() + static_cast<std::size_t>(area.y) * width + area.x, width);
     return writePixels(path, pixels, width, height);
 }

@@ -144,25 +144,6 @@ void convertPage(const Page& page, const AttributeColours& colours, std::uint32_
     }
 }
 
-namespace {
-
-std::uint16_t attributesOf(const std::uint8_t* row) {
-    std::uint16_t bits = 0;
-    for (int x = 0; x < kScreenWidth; ++x) bits |= static_cast<std::uint16_t>(1u << (row[x] & 15));
-    return bits;
-}
-
-}  // namespace
-
-int markChangedRows(const Page& before, const Page& after, RowFlags& changed) {
-    int count = 0;
-    for (int row = 0; row < kScreenHeight; ++row) {
-        changed[row] = std::memcmp(rowOf(before, row), rowOf(after, row), kScreenWidth) != 0;
-        count += changed[row] ? 1 : 0;
-    }
-    return count;
-}
-
 std::vector<Tap> areaTaps(int sourceSize, int outputSize) {
     std::vector<Tap> taps(std::max(outputSize, 0));
     if (sourceSize <= 0) return taps;
@@ -192,79 +173,148 @@ std::vector<Tap> areaTaps(int sourceSize, int outputSize) {
 void PagePicture::setSize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    columnSource_.clear();
+    columnNear_.clear();
+    columnFar_.clear();
     columnMixes_.clear();
+    mixWeights_.clear();
     for (const Tap& tap : areaTaps(kScreenWidth, width_)) {
         if (tap.far != tap.near) {
-            columnMixes_.push_back({static_cast<int>(columnSource_.size()), tap.near,
-                                    static_cast<std::uint32_t>(tap.farWeight)});
+            const auto weight = static_cast<std::uint32_t>(tap.farWeight);
+            auto known = std::find(mixWeights_.begin(), mixWeights_.end(), weight);
+            if (known == mixWeights_.end()) known = mixWeights_.insert(known, weight);
+            const auto table = static_cast<int>(known - mixWeights_.begin()) * 256;
+            columnMixes_.push_back({static_cast<int>(columnNear_.size()), tap.near, table});
         }
-        columnSource_.push_back(tap.near);
+        columnNear_.push_back(tap.near);
+        columnFar_.push_back(tap.far);
     }
     rowTaps_ = areaTaps(kScreenHeight, height_);
-    wideRows_.assign(static_cast<std::size_t>(width_) * kScreenHeight, 0);
+    rowNear_.clear();
+    rowFar_.clear();
+    for (const Tap& tap : rowTaps_) {
+        rowNear_.push_back(tap.near);
+        rowFar_.push_back(tap.far);
+    }
+    wideRows_.assign(static_cast<std::size_t>(width_) * 2, 0);
+    mixedColours_.assign(mixWeights_.size() * 256, 0);
     valid_ = false;
 }
 
-void PagePicture::scaleRowAcross(const Page& page, const PixelColours& colours, int row) {
-    const std::uint8_t* attrs = rowOf(page, row);
-    std::uint32_t* out = wideRow(row);
-    for (int x = 0; x < width_; ++x) out[x] = colours[attrs[columnSource_[x]] & 15];
-    for (const Mix& m : columnMixes_) {
-        out[m.at] = mix(colours[attrs[m.near] & 15], colours[attrs[m.near + 1] & 15], m.weight);
-    }
-}
-
-void PagePicture::noteWritten(int row) {
-    if (written_.count > 0) {
-        RowSpan& last = written_.spans[written_.count - 1];
-        if (last.first + last.count == row || written_.count == kMaxSpans) {
-            last.count = row - last.first + 1;
-            return;
+// Every mix of two attributes' colours at each weight the columns use: a picture has
+// only a few weights, and a mixed pixel is then one look-up.
+void PagePicture::mixColours(const PixelColours& colours) {
+    for (std::size_t w = 0; w < mixWeights_.size(); ++w) {
+        for (int a = 0; a < 16; ++a) {
+            for (int b = 0; b < 16; ++b)
+                mixedColours_[w * 256 + a * 16 + b] = mix(colours[a], colours[b], mixWeights_[w]);
         }
     }
-    written_.spans[written_.count++] = {row, 1};
 }
 
-// The rows not yet marked that show an attribute whose colour is new; answers how many.
-int PagePicture::markRecolouredRows(const PixelColours& colours) {
-    std::uint16_t recoloured = 0;
-    for (int a = 0; a < 16; ++a)
-        if (colours[a] != colours_[a]) recoloured |= static_cast<std::uint16_t>(1u << a);
-    if (recoloured == 0) return 0;
-    int count = 0;
-    for (int row = 0; row < kScreenHeight; ++row) {
-        if (changed_[row] || (rowAttributes_[row] & recoloured) == 0) continue;
-        changed_[row] = true;
-        count += 1;
+// Columns first to last (inclusive) of a page row, scaled across into the slot of
+// wideRows_ that holds that row: rows next to each other take different slots.
+const std::uint32_t* PagePicture::scaleRowAcross(const Page& page, const PixelColours& colours,
+                                                 int row, int first, int last) {
+    std::uint32_t* out = wideRows_.data() + static_cast<std::ptrdiff_t>(row % 2) * width_;
+    if (slotRow_[row % 2] == row) return out;
+    slotRow_[row % 2] = row;
+    const std::uint8_t* attrs = rowOf(page, row);
+    for (int x = first; x <= last; ++x) out[x] = colours[attrs[columnNear_[x]] & 15];
+    const auto from = std::lower_bound(columnMixes_.begin(), columnMixes_.end(), first,
+                                       [](const Mix& m, int at) { return m.at < at; });
+    for (auto m = from; m != columnMixes_.end() && m->at <= last; ++m) {
+        out[m->at] =
+            mixedColours_[m->table + (attrs[m->near] & 15) * 16 + (attrs[m->near + 1] & 15)];
     }
-    return count;
+    return out;
 }
 
-const PagePicture::WrittenRows& PagePicture::update(const Page& page, const PixelColours& colours,
-                                                    std::uint32_t* out, int pitchPixels) {
+namespace {
+
+// The picture pixels, along one axis, that show any of the page pixels first to last:
+// those whose far page pixel is at or after first and whose near one at or before last.
+struct PictureRange {
+    int first = 0;
+    int last = -1;
+};
+PictureRange pictureRange(const std::vector<int>& near, const std::vector<int>& far, int first,
+                          int last) {
+    const auto from = std::lower_bound(far.begin(), far.end(), first);
+    const auto to = std::upper_bound(near.begin(), near.end(), last);
+    return {static_cast<int>(from - far.begin()), static_cast<int>(to - near.begin()) - 1};
+}
+
+}  // namespace
+
+void PagePicture::drawPageBox(const Page& page, const PixelColours& colours, const PixelBox& box,
+                              std::uint32_t* out, int pitchPixels) {
+    const PictureRange across = pictureRange(columnNear_, columnFar_, box.left, box.right);
+    const PictureRange down = pictureRange(rowNear_, rowFar_, box.top, box.bottom);
+    if (across.first > across.last || down.first > down.last) return;
+    // Each picture row is made as soon as its two page rows are scaled across, so the
+    // scaled rows are still in the cache. The page rows next to the box's, which its
+    // edge rows mix in, are scaled too, across the same columns.
+    const int width = across.last - across.first + 1;
+    slotRow_ = {-1, -1};
+    for (int y = down.first; y <= down.last; ++y) {
+        const Tap& tap = rowTaps_[y];
+        const std::uint32_t* near =
+            scaleRowAcross(page, colours, tap.near, across.first, across.last);
+        const std::uint32_t* far =
+            scaleRowAcross(page, colours, tap.far, across.first, across.last);
+        mixRows(near + across.first, far + across.first, tap.farWeight,
+                out + static_cast<std::ptrdiff_t>(y) * pitchPixels + across.first, width);
+    }
+    noteWritten({across.first, down.first, across.last, down.last});
+}
+
+void PagePicture::noteWritten(const PixelBox& box) {
+    if (written_.count == kMaxWritten) {
+        PixelBox& last = written_.boxes[kMaxWritten - 1];
+        last = {std::min(last.left, box.left), std::min(last.top, box.top),
+                std::max(last.right, box.right), std::max(last.bottom, box.bottom)};
+        return;
+    }
+    written_.boxes[written_.count++] = box;
+}
+
+// The pixels of the page that show an attribute whose colour is new, from the first
+// to the last of each row that shows it. Only a change of colours looks for them, so a
+// frame in the same colours costs nothing here; and the search runs through the page
+// with memchr, one attribute at a time (a page holds the attributes 0-15 only).
+void PagePicture::addRecolouredSpans(const Page& page, const PixelColours& colours) {
+    for (int a = 0; a < 16; ++a) {
+        if (colours[a] == colours_[a]) continue;
+        const auto attr = static_cast<std::uint8_t>(a);
+        const std::uint8_t* from = page.data();
+        const std::uint8_t* const end = page.data() + kPagePixels;
+        while (const void* found = std::memchr(from, attr, static_cast<std::size_t>(end - from))) {
+            const auto at = static_cast<int>(static_cast<const std::uint8_t*>(found) - page.data());
+            const int row = at / kScreenWidth;
+            const std::uint8_t* rowStart = rowOf(page, row);
+            int last = kScreenWidth - 1;
+            while (rowStart[last] != attr) --last;
+            toDraw_.add({at % kScreenWidth, row, last, row});
+            from = rowStart + kScreenWidth;
+        }
+    }
+}
+
+const PagePicture::Written& PagePicture::update(const Page& page, const PixelColours& colours,
+                                                const ChangedBoxes& changed, std::uint32_t* out,
+                                                int pitchPixels) {
     written_.count = 0;
     if (width_ == 0 || height_ == 0) return written_;
-    if (!valid_) {
-        changed_.fill(true);
-    } else {
-        const int rows = markChangedRows(shown_, page, changed_) + markRecolouredRows(colours);
-        colours_ = colours;
-        if (rows == 0) return written_;
-    }
-    for (int row = 0; row < kScreenHeight; ++row) {
-        if (!changed_[row]) continue;
-        scaleRowAcross(page, colours, row);
-        std::memcpy(shown_.data() + row * kScreenWidth, rowOf(page, row), kScreenWidth);
-        rowAttributes_[row] = attributesOf(rowOf(page, row));
-    }
+    toDraw_ = changed;
+    if (!valid_) toDraw_.addAll();
+    if (!toDraw_.all()) addRecolouredSpans(page, colours);
+    if (!valid_ || colours != colours_) mixColours(colours);
     colours_ = colours;
     valid_ = true;
-    for (int y = 0; y < height_; ++y) {
-        const Tap& tap = rowTaps_[y];
-        if (!changed_[tap.near] && !changed_[tap.far]) continue;
-        mixRows(wideRow(tap.near), wideRow(tap.far), tap.farWeight, out + y * pitchPixels, width_);
-        noteWritten(y);
+    if (toDraw_.all()) {
+        drawPageBox(page, colours, {0, 0, kScreenWidth - 1, kScreenHeight - 1}, out, pitchPixels);
+    } else {
+        for (const PixelBox& box : toDraw_) drawPageBox(page, colours, box, out, pitchPixels);
     }
     return written_;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The page as a window shows it: its attributes turned into pixels, scaled to the
-// picture's size in the window, with only the rows that changed done again.
+// picture's size in the window, with only the boxes that changed done again.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "base/pixel_box.h"
 #include "machine/host.h"
 
 namespace veldrox {
@@ -61,10 +62,6 @@ PixelColours argbColours(const AttributeColours& colours);
 void convertPage(const Page& page, const AttributeColours& colours, std::uint32_t* argb,
                  int pitchPixels);
 
-using RowFlags = std::array<bool, kScreenHeight>;
-// Marks each row that differs between the two pages; returns how many do.
-int markChangedRows(const Page& before, const Page& after, RowFlags& changed);
-
 // How one pixel of the picture is made along one axis: from the page pixel `near`,
 // mixed with `farWeight` 256ths of the page pixel `far`.
 struct Tap {
@@ -82,67 +79,74 @@ struct Tap {
 // it), whatever the sizes.
 std::vector<Tap> areaTaps(int sourceSize, int outputSize);
 
-// A run of whole rows; count 0 when there are none.
-struct RowSpan {
-    int first = 0;
-    int count = 0;
-    bool empty() const { return count == 0; }
-    friend bool operator==(const RowSpan&, const RowSpan&) = default;
-};
-
-// The page scaled to a picture of any size, kept up to date row by row.
+// The page scaled to a picture of any size, kept up to date box by box.
 class PagePicture {
   public:
-    static constexpr int kMaxSpans = 32;
-    // The runs of picture rows one update wrote; with more runs than kMaxSpans the
-    // last one also covers the rest.
-    struct WrittenRows {
-        std::array<RowSpan, kMaxSpans> spans{};
+    // The boxes of picture pixels one update wrote, one for each page box it drew
+    // (the changed boxes and the spans of rows that show new colours, joined as
+    // ChangedBoxes joins them).
+    static constexpr int kMaxWritten = ChangedBoxes::kMaxBoxes;
+    struct Written {
+        std::array<PixelBox, kMaxWritten> boxes{};
         int count = 0;
+        const PixelBox* begin() const { return boxes.data(); }
+        const PixelBox* end() const { return boxes.data() + count; }
     };
 
     // The picture's size in pixels; the next update draws all of it.
     void setSize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
-    // The next update draws all of the picture.
+    // The next update draws all of the picture: the host missed a page, or lost what
+    // it showed.
     void invalidate() { valid_ = false; }
 
     // Draws into `out` (the picture's top left pixel, rows pitchPixels apart) what
-    // changed since the last update: the rows of the page that differ and the rows
-    // that show an attribute whose colour changed, or all of it after a change of
-    // size. Returns the picture rows it wrote.
-    const WrittenRows& update(const Page& page, const PixelColours& colours, std::uint32_t* out,
-                              int pitchPixels);
+    // `changed` says changed since the last update, and the pixels that show an
+    // attribute whose colour changed; all of it after a change of size or
+    // invalidate(). Returns the picture boxes it wrote.
+    const Written& update(const Page& page, const PixelColours& colours,
+                          const ChangedBoxes& changed, std::uint32_t* out, int pitchPixels);
 
   private:
-    std::uint32_t* wideRow(int row) { return wideRows_.data() + row * width_; }
-    void scaleRowAcross(const Page& page, const PixelColours& colours, int row);
-    void noteWritten(int row);
-    int markRecolouredRows(const PixelColours& colours);
+    void drawPageBox(const Page& page, const PixelColours& colours, const PixelBox& box,
+                     std::uint32_t* out, int pitchPixels);
+    const std::uint32_t* scaleRowAcross(const Page& page, const PixelColours& colours, int row,
+                                        int first, int last);
+    void noteWritten(const PixelBox& box);
+    void mixColours(const PixelColours& colours);
+    void addRecolouredSpans(const Page& page, const PixelColours& colours);
 
     int width_ = 0;
     int height_ = 0;
-    // Across, each picture pixel takes the colour of the page pixel columnSource_
-    // names; then the few on a boundary between two page pixels are mixed.
+    // Across, each picture pixel takes the colour of the page pixel columnNear_
+    // names; the few on a boundary between two page pixels are then mixed with the
+    // one after it (columnFar_ names it; otherwise the same).
     struct Mix {
         int at = 0;
         int near = 0;
-        std::uint32_t weight = 0;
+        // Where its weight's mixes start in mixedColours_.
+        int table = 0;
     };
-    std::vector<int> columnSource_;
+    std::vector<int> columnNear_;
+    std::vector<int> columnFar_;
     std::vector<Mix> columnMixes_;
+    // The weights the mixes use, and for each, the 16 x 16 mixes of the colours.
+    std::vector<std::uint32_t> mixWeights_;
+    std::vector<std::uint32_t> mixedColours_;
     std::vector<Tap> rowTaps_;
-    // Each page row scaled across to the picture's width.
+    std::vector<int> rowNear_;
+    std::vector<int> rowFar_;
+    // Scaled across to the picture's width, the part of the two page rows a picture
+    // row of a box mixes (an even row in the first slot, an odd one in the second),
+    // and which rows they are.
     std::vector<std::uint32_t> wideRows_;
-    Page shown_{};
+    std::array<int, 2> slotRow_{-1, -1};
     PixelColours colours_{};
     bool valid_ = false;
-    RowFlags changed_{};
-    // The attributes each shown row holds, one bit each: a change of colours redraws
-    // only the rows that show the changed ones.
-    std::array<std::uint16_t, kScreenHeight> rowAttributes_{};
-    WrittenRows written_;
+    // The page boxes an update draws.
+    ChangedBoxes toDraw_;
+    Written written_;
 };
 
 }  // namespace veldrox

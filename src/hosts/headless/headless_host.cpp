@@ -8,8 +8,10 @@ void HeadlessHost::sleepUntil(double t) {
     now_ = std::max(now_, t);
 }
 
-void HeadlessHost::present(const Page& page, const AttributeColours& colours) {
+void HeadlessHost::present(const Page& page, const AttributeColours& colours,
+                           const ChangedBoxes& changed) {
     presented_ = &page;
+    changed_ = changed;
     colours_ = colours;
     presents_ += 1;
     presentedAt_ = now_;

@@ -24,7 +24,8 @@ class HeadlessHost : public Host {
     double elapsed() override { return now_; }
     double startTimeOfDay() override { return startTimeOfDay_; }
     void sleepUntil(double t) override;
-    void present(const Page& page, const AttributeColours& colours) override;
+    void present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override;
     void pumpInput() override;
     void queueNote(const Note& note) override;
     int pendingNotes() override;
@@ -34,6 +35,8 @@ class HeadlessHost : public Host {
 
     const Page* presentedPage() const { return presented_; }
     const AttributeColours& presentedColours() const { return colours_; }
+    // Where the last page shown changed since the one before.
+    const ChangedBoxes& presentedChanges() const { return changed_; }
     long long presentCount() const { return presents_; }
     // When the last page was shown, on the virtual clock.
     double presentedAt() const { return presentedAt_; }
@@ -67,6 +70,7 @@ class HeadlessHost : public Host {
     double now_ = 0;
     const Page* presented_ = nullptr;
     AttributeColours colours_{};
+    ChangedBoxes changed_;
     long long presents_ = 0;
     double presentedAt_ = 0;
     NoteSchedule schedule_;

@@ -150,7 +150,8 @@ class SdlHost final : public Host {
     double elapsed() override;
     double startTimeOfDay() override { return startTimeOfDay_; }
     void sleepUntil(double t) override;
-    void present(const Page& page, const AttributeColours& colours) override;
+    void present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override;
     void pumpInput() override;
     void queueNote(const Note& note) override { sound_->queue(note, elapsed()); }
     int pendingNotes() override { return sound_->pending(elapsed()); }
@@ -288,10 +289,14 @@ void SdlHost::sleepUntil(double t) {
 // ---- Display
 
 // Draws only what changed since the last frame and sends the window only that; a
-// frame that changed nothing costs one comparison of the pages.
-void SdlHost::present(const Page& page, const AttributeColours& colours) {
-    if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0) return;
-    picture_->present(page, colours);
+// frame that changed nothing costs next to nothing.
+void SdlHost::present(const Page& page, const AttributeColours& colours,
+                      const ChangedBoxes& changed) {
+    if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0) {
+        picture_->missed();
+        return;
+    }
+    picture_->present(page, colours, changed);
 }
 
 void SdlHost::toggleFullScreen() {

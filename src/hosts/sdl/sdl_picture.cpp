@@ -58,16 +58,17 @@ class WindowPixelsPicture final : public SdlPicture {
         return false;
     }
 
-    bool present(const Page& page, const AttributeColours& colours) override {
-        if (surfaceStale_ && !adoptWindowSurface()) return false;
+    bool present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override {
+        if (surfaceStale_ && !adoptWindowSurface()) return missed();
         SDL_Surface* target = standIn_ ? standIn_.get() : surface_;
         const PixelColours pixels = pixelColours(target->format, colours);
-        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return missed();
         auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                         area_.y * target->pitch) +
                        area_.x;
-        const PagePicture::WrittenRows& written =
-            picture_.update(page, pixels, origin, target->pitch / 4);
+        const PagePicture::Written& written =
+            picture_.update(page, pixels, changed, origin, target->pitch / 4);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         sendToWindow(written);
         return true;
@@ -75,6 +76,10 @@ class WindowPixelsPicture final : public SdlPicture {
 
     void resized() override { surfaceStale_ = true; }
     void exposed() override { resendAll_ = true; }
+    bool missed() override {
+        picture_.invalidate();
+        return false;
+    }
     SDL_Point pixelSize() override {
         if (surface_ != nullptr && !surfaceStale_) return {surface_->w, surface_->h};
         SDL_Point size{0, 0};
@@ -105,9 +110,9 @@ class WindowPixelsPicture final : public SdlPicture {
         return true;
     }
 
-    // Sends the window only the rows that were written, or all of it when it lost
+    // Sends the window only the boxes that were written, or all of it when it lost
     // what it showed.
-    void sendToWindow(const PagePicture::WrittenRows& written) {
+    void sendToWindow(const PagePicture::Written& written) {
         if (resendAll_) {
             if (standIn_) SDL_BlitSurface(standIn_.get(), nullptr, surface_, nullptr);
             resendAll_ = SDL_UpdateWindowSurface(window_) != 0;
@@ -115,10 +120,11 @@ class WindowPixelsPicture final : public SdlPicture {
             return;
         }
         if (written.count == 0) return;
-        std::array<SDL_Rect, PagePicture::kMaxSpans> rects{};
+        std::array<SDL_Rect, PagePicture::kMaxWritten> rects{};
         for (int i = 0; i < written.count; ++i) {
-            const RowSpan& rows = written.spans[i];
-            rects[i] = {area_.x, area_.y + rows.first, area_.width, rows.count};
+            const PixelBox& box = written.boxes[i];
+            rects[i] = {area_.x + box.left, area_.y + box.top, box.right - box.left + 1,
+                        box.bottom - box.top + 1};
             if (standIn_) SDL_BlitSurface(standIn_.get(), &rects[i], surface_, &rects[i]);
         }
         // A window resized behind our back has new pixels; they are fetched next frame.
@@ -159,19 +165,22 @@ class TexturePicture final : public SdlPicture {
         return false;
     }
 
-    bool present(const Page& page, const AttributeColours& colours) override {
+    bool present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override {
         // The output's size is asked every frame: a Wayland window learns its scale
         // only once shown on an output, and may move to one of another scale.
         const SDL_Point size = pixelSize();
         if ((stale_ || size.x != outputSize_.x || size.y != outputSize_.y) && !adoptSize(size))
-            return false;
-        const PagePicture::WrittenRows& written =
-            picture_.update(page, argbColours(colours), pixels_.data(), area_.width);
-        for (int i = 0; i < written.count; ++i) {
-            const RowSpan& rows = written.spans[i];
-            const SDL_Rect rect{0, rows.first, area_.width, rows.count};
-            SDL_UpdateTexture(texture_.get(), &rect, pixels_.data() + rows.first * area_.width,
-                              area_.width * static_cast<int>(sizeof(std::uint32_t)));
+            return missed();
+        const PagePicture::Written& written =
+            picture_.update(page, argbColours(colours), changed, pixels_.data(), area_.width);
+        for (const PixelBox& box : written) {
+            const SDL_Rect rect{box.left, box.top, box.right - box.left + 1,
+                                box.bottom - box.top + 1};
+            SDL_UpdateTexture(
+                texture_.get(), &rect,
+                pixels_.data() + static_cast<std::ptrdiff_t>(box.top) * area_.width + box.left,
+                area_.width * static_cast<int>(sizeof(std::uint32_t)));
         }
         if (written.count == 0 && !reshow_) return true;
         // A renderer's back buffer holds nothing once shown, so each frame is drawn whole.
@@ -187,6 +196,10 @@ class TexturePicture final : public SdlPicture {
 
     void resized() override { stale_ = true; }
     void exposed() override { reshow_ = true; }
+    bool missed() override {
+        picture_.invalidate();
+        return false;
+    }
     SDL_Point pixelSize() override {
         SDL_Point size{0, 0};
         SDL_GetRendererOutputSize(renderer_.get(), &size.x, &size.y);
@@ -216,8 +229,8 @@ class TexturePicture final : public SdlPicture {
     SDL_Window* window_;
     SdlPtr<SDL_Renderer> renderer_;
     SdlPtr<SDL_Texture> texture_;
-    // The picture as the texture holds it: PagePicture writes the changed rows here,
-    // and only those rows are uploaded.
+    // The picture as the texture holds it: PagePicture writes the changed boxes here,
+    // and only those boxes are uploaded.
     std::vector<std::uint32_t> pixels_;
     PictureArea area_;
     SDL_Point outputSize_{0, 0};

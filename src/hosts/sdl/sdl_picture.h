@@ -4,9 +4,9 @@
 // the same pixel for pixel.
 //
 // - Into the window's own pixels, where the video driver has a framebuffer of its own
-//   (x11): no graphics library is loaded, and only the changed rows go to the display.
+//   (x11): no graphics library is loaded, and only the changed boxes go to the display.
 // - Through a renderer's streaming texture everywhere else (Wayland has no window
-//   framebuffer): only the changed rows go into the texture, which is drawn whole,
+//   framebuffer): only the changed boxes go into the texture, which is drawn whole,
 //   between black bars, each frame that changed anything.
 #include <SDL.h>
 
@@ -29,9 +29,14 @@ void preparePicturePath(PicturePath path);
 class SdlPicture {
   public:
     virtual ~SdlPicture() = default;
-    // Draws what changed since the last call and shows it; false when the window can
-    // show nothing at the moment (it is tried again next frame).
-    virtual bool present(const Page& page, const AttributeColours& colours) = 0;
+    // Draws what changed since the last call (`changed`, and where new colours show)
+    // and shows it; false when the window can show nothing at the moment (all of it
+    // is drawn again at the next that it can).
+    virtual bool present(const Page& page, const AttributeColours& colours,
+                         const ChangedBoxes& changed) = 0;
+    // A page the window could not show at all (minimised): the next is drawn whole.
+    // Answers false, as present does when it cannot show one.
+    virtual bool missed() = 0;
     // The window has a new size: new pixels, the picture drawn anew.
     virtual void resized() = 0;
     // The window lost what it showed: all of it goes to the display again.

@@ -27,8 +27,9 @@ double veldrox_half_display_frame();
 double veldrox_time_of_day();
 void veldrox_stage_rect(int* rect);
 void veldrox_place_canvas(int x, int y, int width, int height);
-void veldrox_draw_rows(const std::uint32_t* pixels, int width, int height, int firstRow,
-                       int rowCount);
+// Puts a box of the picture (`pixels`, width x height) on the canvas.
+void veldrox_draw_box(const std::uint32_t* pixels, int width, int height, int x, int y,
+                      int boxWidth, int boxHeight);
 void veldrox_toggle_full_screen();
 void veldrox_restore_file(const char* name);
 int veldrox_store_file(const char* name);
@@ -96,7 +97,8 @@ class WebHost final : public Host {
     double elapsed() override { return (emscripten_get_now() - startMilliseconds_) / 1000.0; }
     double startTimeOfDay() override { return startTimeOfDay_; }
     void sleepUntil(double t) override;
-    void present(const Page& page, const AttributeColours& colours) override;
+    void present(const Page& page, const AttributeColours& colours,
+                 const ChangedBoxes& changed) override;
     void pumpInput() override;
     void queueNote(const Note& note) override { sound_.queue(note, elapsed()); }
     int pendingNotes() override { return sound_.pending(elapsed()); }
@@ -213,17 +215,21 @@ void WebHost::sleepUntil(double t) {
 
 // ---- Display
 
-// Draws only what changed since the last frame and hands the canvas only those rows;
-// a frame that changed nothing costs one comparison of the pages.
-void WebHost::present(const Page& page, const AttributeColours& colours) {
-    if (hidden_) return;
-    if (layoutStale_ && !layOut()) return;
+// Draws only what changed since the last frame and hands the canvas only those
+// boxes; a frame that changed nothing costs next to nothing. A page not drawn
+// (hidden, no room) has the next drawn whole.
+void WebHost::present(const Page& page, const AttributeColours& colours,
+                      const ChangedBoxes& changed) {
+    if (hidden_ || (layoutStale_ && !layOut())) {
+        picture_.invalidate();
+        return;
+    }
     const PixelColours pixels = canvasColours(colours);
-    const PagePicture::WrittenRows& written =
-        picture_.update(page, pixels, pixels_.data(), canvas_.width);
-    for (int i = 0; i < written.count; ++i) {
-        veldrox_draw_rows(pixels_.data(), canvas_.width, canvas_.height, written.spans[i].first,
-                          written.spans[i].count);
+    const PagePicture::Written& written =
+        picture_.update(page, pixels, changed, pixels_.data(), canvas_.width);
+    for (const PixelBox& box : written) {
+        veldrox_draw_box(pixels_.data(), canvas_.width, canvas_.height, box.left, box.top,
+                         box.right - box.left + 1, box.bottom - box.top + 1);
     }
 }
 

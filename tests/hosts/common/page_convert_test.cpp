@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace veldrox {
@@ -142,22 +144,6 @@ TEST(ConvertPage, EveryPixelTakesTheColourOfItsAttributeAndPaddingIsLeftAlone) {
     }
 }
 
-TEST(MarkChangedRows, MarksExactlyTheRowsWithADifferentPixel) {
-    const auto before = std::make_unique<Page>();
-    auto after = std::make_unique<Page>();
-    setPixelOf(*after, 0, 0, 1);
-    setPixelOf(*after, 639, 200, 2);
-    setPixelOf(*after, 5, 349, 3);
-    RowFlags changed{};
-    changed[100] = true;
-
-    EXPECT_EQ(markChangedRows(*before, *after, changed), 3);
-    for (int row = 0; row < kScreenHeight; ++row) {
-        EXPECT_EQ(changed[row], row == 0 || row == 200 || row == 349) << row;
-    }
-    EXPECT_EQ(markChangedRows(*after, *after, changed), 0);
-}
-
 // How much of the picture each source pixel covers, in 256ths of a picture pixel.
 std::vector<int> sharesOf(const std::vector<Tap>& taps, int sourceSize) {
     std::vector<int> shares(sourceSize, 0);
@@ -195,6 +181,12 @@ TEST(AreaTaps, EverySourcePixelGetsTheSameShareAndOnlyItsEdgesAreMixed) {
     }
 }
 
+ChangedBoxes boxesOf(std::initializer_list<PixelBox> list) {
+    ChangedBoxes boxes;
+    for (const PixelBox& box : list) boxes.add(box);
+    return boxes;
+}
+
 struct PictureFixture : ::testing::Test {
     static constexpr std::uint32_t kUntouched = 0x5A5A5A5A;
     void makePicture(int width, int height) {
@@ -203,8 +195,12 @@ struct PictureFixture : ::testing::Test {
         out.assign(static_cast<std::size_t>(pitch) * height, kUntouched);
     }
     std::uint32_t at(int x, int y) const { return out[y * pitch + x]; }
-    const PagePicture::WrittenRows& update(const Page& page) {
-        return picture->update(page, pixels, out.data(), pitch);
+    const PagePicture::Written& update(const Page& page, const ChangedBoxes& changed = {}) {
+        return picture->update(page, pixels, changed, out.data(), pitch);
+    }
+    std::vector<PixelBox> written(const Page& page, const ChangedBoxes& changed = {}) {
+        const auto& boxes = update(page, changed);
+        return {boxes.begin(), boxes.end()};
     }
 
     std::unique_ptr<PagePicture> picture = std::make_unique<PagePicture>();
@@ -216,9 +212,7 @@ struct PictureFixture : ::testing::Test {
 TEST_F(PictureFixture, AtTwiceTheSizeEachPagePixelBecomesTwoByTwo) {
     const auto page = stripedPage();
     makePicture(1280, 700);
-    const auto& written = update(*page);
-    ASSERT_EQ(written.count, 1);
-    EXPECT_EQ(written.spans[0], (RowSpan{0, 700}));
+    EXPECT_EQ(written(*page), (std::vector<PixelBox>{{0, 0, 1279, 699}}));
     for (int y = 0; y < 700; ++y) {
         for (int x = 0; x < 1280; ++x) {
             ASSERT_EQ(at(x, y), pixels[(*page)[(y / 2) * kScreenWidth + x / 2]]) << x << "," << y;
@@ -227,66 +221,73 @@ TEST_F(PictureFixture, AtTwiceTheSizeEachPagePixelBecomesTwoByTwo) {
     }
 }
 
-TEST_F(PictureFixture, OnlyThePictureRowsOfChangedPageRowsAreWrittenAgain) {
+TEST_F(PictureFixture, OnlyThePicturePixelsOfChangedBoxesAreWrittenAgain) {
     auto page = stripedPage();
     makePicture(1280, 700);
     update(*page);
-    EXPECT_EQ(update(*page).count, 0);
+    EXPECT_TRUE(written(*page).empty());
 
     std::fill(out.begin(), out.end(), kUntouched);
     setPixelOf(*page, 10, 100, 15);
-    setPixelOf(*page, 10, 300, 15);
-    const auto& written = update(*page);
-    ASSERT_EQ(written.count, 2);
-    EXPECT_EQ(written.spans[0], (RowSpan{200, 2}));
-    EXPECT_EQ(written.spans[1], (RowSpan{600, 2}));
+    setPixelOf(*page, 30, 300, 15);
+    EXPECT_EQ(written(*page, boxesOf({{10, 100, 10, 100}, {30, 300, 31, 300}})),
+              (std::vector<PixelBox>{{20, 200, 21, 201}, {60, 600, 63, 601}}));
     EXPECT_EQ(at(20, 200), pixels[15]);
-    EXPECT_EQ(at(21, 601), pixels[15]);
-    EXPECT_EQ(at(20, 199), kUntouched);
-    EXPECT_EQ(at(20, 202), kUntouched);
+    EXPECT_EQ(at(61, 601), pixels[15]);
+    EXPECT_EQ(at(62, 600), pixels[(*page)[300 * kScreenWidth + 31]]);
+    for (const auto& [x, y] : {std::pair{20, 199}, {20, 202}, {19, 200}, {22, 200}, {64, 600}}) {
+        EXPECT_EQ(at(x, y), kUntouched) << x << "," << y;
+    }
 }
 
-TEST_F(PictureFixture, NewColoursOrANewSizeRedrawEverything) {
+TEST_F(PictureFixture, ABoxReachesThePicturePixelsThatMixItWithItsNeighbours) {
+    // 640 x 350 to 1000 x 750: a page pixel's picture pixels, and those on its edges
+    // that mix it with the pixels beside it, are all written; nothing more.
+    const auto page = stripedPage();
+    makePicture(1000, 750);
+    update(*page);
+    const std::vector<Tap> across = areaTaps(640, 1000);
+    const std::vector<Tap> down = areaTaps(350, 750);
+    const auto& boxes = update(*page, boxesOf({{100, 10, 100, 10}}));
+    ASSERT_EQ(boxes.count, 1);
+    const PixelBox box = boxes.boxes[0];
+    for (int x = 0; x < 1000; ++x) {
+        const bool shows = across[x].near == 100 || across[x].far == 100;
+        EXPECT_EQ(x >= box.left && x <= box.right, shows) << x;
+    }
+    for (int y = 0; y < 750; ++y) {
+        const bool shows = down[y].near == 10 || down[y].far == 10;
+        EXPECT_EQ(y >= box.top && y <= box.bottom, shows) << y;
+    }
+}
+
+TEST_F(PictureFixture, ANewSizeOrInvalidateOrAllChangedRedrawEverything) {
     const auto page = stripedPage();
     makePicture(1280, 700);
     update(*page);
-    pixels[3] = 0xFF123456u;
-    EXPECT_EQ(update(*page).spans[0], (RowSpan{0, 700}));
-    EXPECT_EQ(update(*page).count, 0);
+    EXPECT_EQ(written(*page, ChangedBoxes::whole()), (std::vector<PixelBox>{{0, 0, 1279, 699}}));
     makePicture(1000, 750);
-    EXPECT_EQ(update(*page).spans[0], (RowSpan{0, 750}));
+    EXPECT_EQ(written(*page), (std::vector<PixelBox>{{0, 0, 999, 749}}));
+    EXPECT_TRUE(written(*page).empty());
     picture->invalidate();
-    EXPECT_EQ(update(*page).spans[0], (RowSpan{0, 750}));
+    EXPECT_EQ(written(*page), (std::vector<PixelBox>{{0, 0, 999, 749}}));
 }
 
-TEST_F(PictureFixture, NewColoursRedrawOnlyTheRowsThatShowThem) {
+TEST_F(PictureFixture, NewColoursRedrawOnlyWhereTheyShowFromFirstToLastInARow) {
     auto page = std::make_unique<Page>();
     for (int y = 10; y <= 12; ++y) setPixelOf(*page, 100, y, 3);
+    setPixelOf(*page, 500, 11, 3);
+    setPixelOf(*page, 639, 40, 3);
     makePicture(1280, 700);
     update(*page);
     pixels[7] = 0xFF010203u;  // no pixel shows attribute 7
-    EXPECT_EQ(update(*page).count, 0);
+    EXPECT_TRUE(written(*page).empty());
     pixels[3] = 0xFF123456u;
-    const auto& written = update(*page);
-    ASSERT_EQ(written.count, 1);
-    EXPECT_EQ(written.spans[0], (RowSpan{20, 6}));
+    EXPECT_EQ(written(*page), (std::vector<PixelBox>{
+                                  {200, 20, 201, 25}, {200, 22, 1001, 23}, {1278, 80, 1279, 81}}));
     EXPECT_EQ(at(200, 22), 0xFF123456u);
-    EXPECT_EQ(update(*page).count, 0);
-}
-
-TEST_F(PictureFixture, TooManySeparateRunsEndInOneThatCoversTheRest) {
-    auto page = std::make_unique<Page>();
-    makePicture(640, 350);
-    update(*page);
-    for (int row = 0; row < kScreenHeight; row += 4) setPixelOf(*page, 0, row, 1);
-    const auto& written = update(*page);
-    ASSERT_EQ(written.count, PagePicture::kMaxSpans);
-    for (int i = 0; i + 1 < PagePicture::kMaxSpans; ++i) {
-        EXPECT_EQ(written.spans[i], (RowSpan{4 * i, 1}));
-    }
-    const RowSpan last = written.spans[PagePicture::kMaxSpans - 1];
-    EXPECT_EQ(last.first, 4 * (PagePicture::kMaxSpans - 1));
-    EXPECT_EQ(last.first + last.count, 349);
+    EXPECT_EQ(at(1279, 81), 0xFF123456u);
+    EXPECT_TRUE(written(*page).empty());
 }
 
 TEST_F(PictureFixture, MixedPixelsBlendEachLaneOnItsOwn) {
