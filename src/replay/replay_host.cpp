@@ -170,7 +170,7 @@ void ReplayHost::waitWhilePaused() {
     updateTitle();  // the frame it is paused at
     while (paused_ && !stepAsked_ && !stopWanted()) {
         if (titleChanged_) updateTitle();
-        if (lastPage_ != nullptr) output.present(*lastPage_, lastColours_);
+        if (lastPage_ != nullptr) output.present(*lastPage_, lastColours_, ChangedBoxes{});
         output.sleepUntil(output.elapsed() + kFrameSeconds);
         output.pumpInput();
     }

@@ -538,7 +538,7 @@ class RealClockHost final : public Host {
         const double left = t - elapsed();
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
-    void present(const Page&, const AttributeColours&) override {}
+    void present(const Page&, const AttributeColours&, const ChangedBoxes&) override {}
     void pumpInput() override {}
     void queueNote(const Note&) override {}
     int pendingNotes() override { return 0; }
