@@ -10,7 +10,8 @@ bash scripts/setup.sh emscripten
 command -v node >/dev/null || bash scripts/setup.sh nodejs
 # Debian's emscripten finds its optimiser's packages through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S web -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DVELDROX_WERROR=ON >/dev/null
+emcmake cmake -S web -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DVELDROX_WERROR=ON \
+    -DVELDROX_WEB_SITE="$PWD/build-web/site" >/dev/null
 cmake --build build-web/cmake -j"$(nproc)"
 [ "${1:-}" = "--build-only" ] && exit 0
 (cd web && npm ci --no-audit --no-fund >/dev/null)
