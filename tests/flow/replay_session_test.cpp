@@ -175,12 +175,7 @@ TEST(Replay, AReplayThatLeavesItsRecordingSaysWhereAndHowAndEndsWithItsStatus) {
 TEST(Replay, ACutOffReplayEndsAtItsLastWholeFrame) {
     const Recorded recorded = recordScenario("level_complete.sim");
     const ReadBack back = readBack(recorded.bytes);
-    std::vector<ReplayRecord> records = back.records;
-    long long frames = 0;
-    std::size_t i = 0;
-    for (; i < records.size() && frames < 321; ++i)
-        if (records[i].kind == ReplayRecord::Kind::FrameEnd) ++frames;
-    records.resize(i);
+    const std::vector<ReplayRecord> records = firstFrames(back.records, 321);
     const Played played =
         replayFile(writeTemporary(recorded.run.directory, writeReplay(back.header, records)));
     EXPECT_EQ(played.status, 3) << played.errors;
@@ -584,12 +579,7 @@ TEST_F(ReplayOutput, ThePlayerPausesStepsFramesAndChangesTheSpeedWithTheKeysTheT
 TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
     const Recorded recorded = recordScenario("level_complete.sim");
     const ReadBack back = readBack(recorded.bytes);
-    std::vector<ReplayRecord> cut = back.records;
-    long long frames = 0;
-    std::size_t i = 0;
-    for (; i < cut.size() && frames < 100; ++i)
-        if (cut[i].kind == ReplayRecord::Kind::FrameEnd) ++frames;
-    cut.resize(i);
+    const std::vector<ReplayRecord> cut = firstFrames(back.records, 100);
     const std::string cutPath =
         writeTemporary(recorded.run.directory, writeReplay(back.header, cut));
     const std::string endFrame = stateValue(recorded.endState, "frame");

@@ -61,6 +61,16 @@ inline ReadBack readBack(const std::string& bytes, long long lastFrame = -1) {
     return back;
 }
 
+// The records of the first `frames` whole frames, as a recording cut off after them.
+inline std::vector<ReplayRecord> firstFrames(const std::vector<ReplayRecord>& records,
+                                             long long frames) {
+    long long seen = 0;
+    std::size_t i = 0;
+    for (; i < records.size() && seen < frames; ++i)
+        if (records[i].kind == ReplayRecord::Kind::FrameEnd) ++seen;
+    return {records.begin(), records.begin() + static_cast<std::ptrdiff_t>(i)};
+}
+
 // Writes the header and the records, as a recording would have.
 inline std::string writeReplay(const ReplayHeader& header,
                                const std::vector<ReplayRecord>& records) {
