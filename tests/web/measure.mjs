@@ -6,7 +6,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { launchBrowser, loadFont, pageInstruments, pagePoint, site, sleep, startServer } from './support.mjs';
+import { launchBrowser, loadFont, pageInstruments, pagePoint, site, sleep, startGame, startServer } from './support.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -39,7 +39,8 @@ const startUps = [];
 for (let run = 0; run < runs; ++run) {
   const page = await openPage();
   await page.goto(`${url}?run=${run}`);
-  const shownAt = await page.evaluate(() => new Promise((done) => {
+  // The game starts on the start screen's click, as a player's would.
+  const shown = page.evaluate(() => new Promise((done) => {
     const check = () => {
       const seen = window.__veldroxTest;
       if (document.getElementById('screen').width > 0 && seen.readText(2, 3).lines[2].includes('START GAME')) {
@@ -50,7 +51,8 @@ for (let run = 0; run < runs; ++run) {
     };
     check();
   }));
-  startUps.push(shownAt);
+  await startGame(page);
+  startUps.push(await shown);
   await page.close();
 }
 console.log(`opening the page to the main menu: ${startUps.map(Math.round).join(', ')} ms (median ${Math.round(median(startUps))})`);
@@ -100,6 +102,7 @@ function browserCpuSeconds() {
 // move every frame, so every game frame hands one over) and the display's frames.
 const page = await openPage();
 await page.goto(url);
+await startGame(page);
 await page.waitForFunction(() => window.__veldroxTest.readText(2, 3).lines[2].includes('START GAME'), { polling: 100 });
 const start = await pagePoint(page, 40, 35);
 await page.mouse.click(start.x, start.y);
