@@ -98,6 +98,39 @@ std::uint8_t extendedScanCode(int usage, bool numLock) {
     return functionKey || cursorKey || keypadCursorKey ? pcScanCode(usage) : 0;
 }
 
+struct PlaceCharacters {
+    int usage;
+    char plain;
+    char shifted;
+};
+
+// The keys of a US keyboard that type a sign, and what they type.
+constexpr auto kUsSigns = std::to_array<PlaceCharacters>({
+    {usb::Space, ' ', ' '},
+    {usb::Minus, '-', '_'},
+    {usb::Equals, '=', '+'},
+    {usb::LeftBracket, '[', '{'},
+    {usb::RightBracket, ']', '}'},
+    {usb::Backslash, '\\', '|'},
+    {usb::NonUsHash, '\\', '|'},
+    {usb::Semicolon, ';', ':'},
+    {usb::Apostrophe, '\'', '"'},
+    {usb::Grave, '`', '~'},
+    {usb::Comma, ',', '<'},
+    {usb::Period, '.', '>'},
+    {usb::Slash, '/', '?'},
+});
+
+// Shift and the digits on a US keyboard, 1 to 0.
+constexpr std::string_view kUsShiftedDigits = "!@#$%^&*()";
+
+// Whether a typed character goes to the game as it is: code page 437 has it, and it
+// is no letter of the Greek, Cyrillic or later scripts (U+0370 to U+1FFF; the Latin
+// letters and accents lie below, the signs and box drawing above).
+bool takenAsTyped(char32_t c) {
+    return (c < U'\u0370' || c >= U'\u2000') && typedCharacterCode(c) > 0;
+}
+
 }  // namespace
 
 std::uint8_t pcScanCode(int usage) {
@@ -140,6 +173,44 @@ void hostTypeText(std::string_view utf8) {
         const int code = c < 0 ? -1 : typedCharacterCode(static_cast<char32_t>(c));
         if (code > 0) hostTypeCharacter(static_cast<std::uint8_t>(code));
     }
+}
+
+char usLayoutCharacter(int usage, bool shift) {
+    if (usage >= usb::A && usage <= usb::Z) {
+        return static_cast<char>((shift ? 'A' : 'a') + (usage - usb::A));
+    }
+    if (usage >= usb::Digit1 && usage <= usb::Digit0) {
+        const int index = usage - usb::Digit1;
+        return shift                  ? kUsShiftedDigits[index]
+               : usage == usb::Digit0 ? '0'
+                                      : static_cast<char>('1' + index);
+    }
+    for (const PlaceCharacters& key : kUsSigns) {
+        if (key.usage == usage) return shift ? key.shifted : key.plain;
+    }
+    return 0;
+}
+
+void hostTypeKeyText(std::string_view utf8, int usage, bool shift) {
+    std::size_t pos = 0;
+    const std::int32_t c = utf8.empty() ? -1 : nextCodePoint(utf8, pos);
+    const bool oneCharacter = c >= 0 && pos == utf8.size();
+    const char placed = usLayoutCharacter(usage, shift);
+    if (oneCharacter && placed != 0 && !takenAsTyped(static_cast<char32_t>(c))) {
+        hostTypeCharacter(static_cast<std::uint8_t>(placed));
+        return;
+    }
+    hostTypeText(utf8);
+}
+
+void TextKeys::keyDown(int usage, bool shift) {
+    usage_ = usage;
+    shift_ = shift;
+}
+
+void TextKeys::text(std::string_view utf8) {
+    hostTypeKeyText(utf8, usage_, shift_);
+    usage_ = 0;
 }
 
 }  // namespace veldrox

@@ -62,4 +62,32 @@ int typedCharacterCode(char32_t c);
 // bytes are dropped.
 void hostTypeText(std::string_view utf8);
 
+// The character a key's place types on a US keyboard, with Shift held or not: 'w'
+// or 'W' for the key W, '8' or '*' for the key 8; 0 for a key that types none.
+char usLayoutCharacter(int usage, bool shift);
+
+// Types the text a key gave. The control keys are letters, digits, a few signs and
+// the blank, as the control set-up shows them: a key whose character the game
+// cannot take as typed (one code page 437 lacks, or a letter of a script other than
+// Latin, as every letter of a Russian or Greek layout is) types the character of
+// its place on a US keyboard instead, so the turbo and magnet keys are where they
+// are on any layout. Latin layouts type what their keys show, accents included, so
+// a name is typed as it is spelt; text of more than one character (an input
+// method's) is typed as it is.
+void hostTypeKeyText(std::string_view utf8, int usage, bool shift);
+
+// Pairs the text of a window's text input with the key that typed it: the text
+// comes as an event of its own after the key's.
+class TextKeys {
+  public:
+    void keyDown(int usage, bool shift);
+    // Types the text with the key that went down last, which it then forgets: text
+    // that follows no key (an input method's, a pasted word) is typed as it is.
+    void text(std::string_view utf8);
+
+  private:
+    int usage_ = 0;
+    bool shift_ = false;
+};
+
 }  // namespace veldrox

@@ -188,6 +188,7 @@ class SdlHost final : public Host {
     HostButtons buttons_;
     // Alt+Enter and F11 are the window's, kept from the game.
     WindowKeys windowKeys_;
+    TextKeys textKeys_;
 
     std::uint64_t startCounter_ = 0;
     std::uint64_t counterFrequency_ = 1;
@@ -327,7 +328,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
             handleKey(event.key);
             break;
         case SDL_TEXTINPUT:
-            hostTypeText(event.text.text);
+            textKeys_.text(event.text.text);
             break;
         case SDL_MOUSEMOTION:
             pointerAt(event.motion.x, event.motion.y);
@@ -392,6 +393,7 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& key) {
             return;
         case WindowKeys::Use::Game:
             hostKey(code, down, (key.keysym.mod & KMOD_NUM) != 0);
+            if (down) textKeys_.keyDown(code, (key.keysym.mod & KMOD_SHIFT) != 0);
             return;
     }
 }

@@ -64,7 +64,8 @@ struct PageEvent {
     Kind kind = Kind::Key;
     bool down = false;
     bool numLock = false;
-    int code = 0;  // a key's usage, a button's bit
+    bool shift = false;
+    int code = 0;  // a key's usage (also of the key that typed a text), a button's bit
     int x = 0;     // the pointer, in device pixels of the page's viewport
     int y = 0;
     std::array<char, 8> text{};
@@ -295,6 +296,8 @@ bool WebHost::takeKey(const EmscriptenKeyboardEvent& event, bool down) {
              : std::string_view{};
     PageEvent typed;
     typed.kind = PageEvent::Kind::Text;
+    typed.code = usage;
+    typed.shift = event.shiftKey;
     if (!text.empty() && text.size() < typed.text.size()) {
         std::copy(text.begin(), text.end(), typed.text.begin());
         post(typed);
@@ -373,7 +376,7 @@ void WebHost::handle(const PageEvent& event) {
             hostKey(event.code, event.down, event.numLock);
             break;
         case PageEvent::Kind::Text:
-            hostTypeText(event.text.data());
+            hostTypeKeyText(event.text.data(), event.code, event.shift);
             break;
         case PageEvent::Kind::Pointer:
             pointerAt(event.x, event.y);

@@ -120,6 +120,66 @@ TEST_F(KeyTranslation, TextTypesItsCodePageCharactersAndDropsTheRest) {
     }
 }
 
+TEST_F(KeyTranslation, AKeyWhoseCharacterTheGameCannotTakeTypesItsUsPlace) {
+    struct Case {
+        const char* what;
+        const char* utf8;
+        int usage;
+        bool shift;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"Russian W", "\u0446", usb::A + 22, false, {"w"}},
+        {"Russian Shift+D", "\u0412", usb::A + 3, true, {"D"}},
+        {"Russian Space", " ", usb::Space, false, {" "}},
+        {"Russian period key", "\u044e", usb::Period, false, {"."}},
+        {"Greek W (final sigma, not in the code page)", "\u03c2", usb::A + 22, false, {"w"}},
+        {"Greek D (delta, in the code page)", "\u03b4", usb::A + 3, false, {"d"}},
+        {"Greek Shift+8", "*", usb::Digit1 + 7, true, {"*"}},
+        {"Hebrew Shift+Equal", "\u05d0", usb::Equals, true, {"+"}},
+        {"French A on the Q key", "a", usb::A + 16, false, {"a"}},
+        {"French \u00e9 on the 2 key", "\u00e9", usb::Digit1 + 1, false, {"\x82"}},
+        {"German \u00df", "\u00df", usb::Minus, false, {"\xe1"}},
+        {"the euro sign on a key without a US character", "\u20ac", usb::NonUsBackslash, false, {}},
+        {"text of an input method", "\u0446\u0443", usb::A + 22, false, {}},
+        {"text with no key", "\u0446", 0, false, {}},
+    };
+    for (const auto& c : cases) {
+        hostTypeKeyText(c.utf8, c.usage, c.shift);
+        EXPECT_EQ(waitingKeys(), c.keys) << c.what;
+    }
+}
+
+TEST_F(KeyTranslation, TextKeysTypeTextWithTheKeyBeforeItOnly) {
+    TextKeys keys;
+    keys.keyDown(usb::A + 22, false);
+    keys.text("\u0446");
+    keys.text("\u0446");
+    EXPECT_EQ(waitingKeys(), (std::vector<std::string>{"w"}));
+    keys.keyDown(usb::Digit0, true);
+    keys.text(")");
+    EXPECT_EQ(waitingKeys(), (std::vector<std::string>{")"}));
+}
+
+TEST(UsLayout, EachKeyTypesWhatItsPlaceShowsOnAUsKeyboard) {
+    struct Case {
+        int usage;
+        char plain, shifted;
+    };
+    const Case cases[] = {
+        {usb::A, 'a', 'A'},          {usb::Z, 'z', 'Z'},
+        {usb::Digit1, '1', '!'},     {usb::Digit0, '0', ')'},
+        {usb::Digit1 + 7, '8', '*'}, {usb::Equals, '=', '+'},
+        {usb::Backslash, '\\', '|'}, {usb::Slash, '/', '?'},
+        {usb::Space, ' ', ' '},      {usb::F2, 0, 0},
+        {usb::Keypad4, 0, 0},        {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(usLayoutCharacter(c.usage, false), c.plain) << c.usage;
+        EXPECT_EQ(usLayoutCharacter(c.usage, true), c.shifted) << c.usage;
+    }
+}
+
 TEST(Utf8, CodePointsAndMalformedSequencesAdvanceAsFarAsTheyReach) {
     const std::string text =
         "A\u00e9\u2500\xf0\x9f\x98\x80\xc3"
