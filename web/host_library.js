@@ -23,6 +23,8 @@ mergeInto(LibraryManager.library, {
     // last and when.
     lastFrame: 0,
     lastFrameAt: 0,
+    // Whether the full screen now ending was ended by the page itself.
+    leavingFullScreen: false,
   },
 
   // Starts the audio output. Browsers allow sound only after a click or a key: the
@@ -247,7 +249,39 @@ mergeInto(LibraryManager.library, {
     requestAnimationFrame(watch);
   },
 
-  veldrox_install_page__deps: ['$veldrox', '$veldroxStartAudio', '$veldroxInstallTouch'],
+  // Full screen on and off: Alt+Enter, F11 and the button above the picture. In full
+  // screen the browser itself takes Esc to leave it, so the game would never see the
+  // key: where the browser has Keyboard Lock, Esc is kept for the game (the browser
+  // then leaves full screen on a long press of Esc), and a full screen the browser
+  // ends on its own (its Esc, its own controls) pauses play as losing the focus does.
+  $veldroxToggleFullScreen__deps: ['$veldrox'],
+  $veldroxToggleFullScreen: function() {
+    if (document.fullscreenElement) {
+      veldrox.leavingFullScreen = true;
+      document.exitFullscreen().catch(function() { veldrox.leavingFullScreen = false; });
+    } else {
+      var stage = document.getElementById('stage');
+      if (stage.requestFullscreen) stage.requestFullscreen().catch(function() {});
+    }
+  },
+  $veldroxInstallFullScreen__deps: ['$veldrox', '$veldroxToggleFullScreen'],
+  $veldroxInstallFullScreen: function() {
+    var button = document.getElementById('full');
+    if (button) button.addEventListener('click', veldroxToggleFullScreen);
+    var keyboard = navigator.keyboard;
+    document.addEventListener('fullscreenchange', function() {
+      if (document.fullscreenElement) {
+        if (keyboard && keyboard.lock) keyboard.lock(['Escape']).catch(function() {});
+        return;
+      }
+      if (keyboard && keyboard.unlock) keyboard.unlock();
+      if (!veldrox.leavingFullScreen) _veldrox_full_screen_ended();
+      veldrox.leavingFullScreen = false;
+    });
+  },
+
+  veldrox_install_page__deps: ['$veldrox', '$veldroxStartAudio', '$veldroxInstallTouch',
+                               '$veldroxInstallFullScreen'],
   veldrox_install_page: function() {
     veldrox.canvas = document.getElementById('screen');
     veldrox.context = veldrox.canvas.getContext('2d', {alpha: false});
@@ -257,6 +291,8 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('visibilitychange', function() {
       var wake = veldrox.wake;
       if (document.hidden && wake) setTimeout(wake, 0);
+      // A hidden page may be discarded without a pagehide: the settings are saved now.
+      if (document.hidden) _veldrox_page_hidden();
     });
     // Leaving the page closes the game's window: the game ends as through its EXIT,
     // saving its file, before the page goes.
@@ -272,6 +308,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener(type, veldroxStartAudio, true);
     });
     veldroxInstallTouch();
+    veldroxInstallFullScreen();
     veldrox.pageInstalled = true;
     if (veldrox.speaker) _veldrox_sound_ready(veldrox.audio.sampleRate);
   },
@@ -366,13 +403,9 @@ mergeInto(LibraryManager.library, {
     veldrox.context.putImageData(image, 0, 0, x, y, boxWidth, boxHeight);
   },
 
+  veldrox_toggle_full_screen__deps: ['$veldroxToggleFullScreen'],
   veldrox_toggle_full_screen: function() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else {
-      var stage = document.getElementById('stage');
-      if (stage.requestFullscreen) stage.requestFullscreen().catch(function() {});
-    }
+    veldroxToggleFullScreen();
   },
 
   // The output frame the audio output has reached. While its context is not running
@@ -419,18 +452,26 @@ mergeInto(LibraryManager.library, {
     FS.writeFile(name, bytes);
   },
 
-  veldrox_store_file__deps: ['$FS'],
-  veldrox_store_file: function(name) {
-    name = UTF8ToString(name);
+  // The stored copy's bytes, for a save to be merged with (web_host.cpp): other
+  // pages of the same address store theirs under the same name.
+  veldrox_read_stored: function(name, bytes, capacity) {
+    var text = null;
     try {
-      if (!FS.analyzePath(name).exists) {
-        window.localStorage.removeItem(name);
-        return 1;
-      }
-      var bytes = FS.readFile(name);
-      var text = '';
-      for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
-      window.localStorage.setItem(name, text);
+      text = window.localStorage.getItem(UTF8ToString(name));
+    } catch (error) {
+      return -1;
+    }
+    if (text === null) return -1;
+    var count = Math.min(text.length, capacity);
+    for (var i = 0; i < count; ++i) HEAPU8[bytes + i] = text.charCodeAt(i) & 255;
+    return count;
+  },
+
+  veldrox_write_stored: function(name, bytes, count) {
+    var text = '';
+    for (var i = 0; i < count; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
+    try {
+      window.localStorage.setItem(UTF8ToString(name), text);
       return 1;
     } catch (error) {
       return 0;

@@ -10,13 +10,17 @@
 #include "hosts/web/web_host.h"
 #include "world/data_file.h"
 #include "world/flow_state.h"
+#include "world/game_state.h"
 #include "world/world.h"
 
 int main() {
     auto host = veldrox::makeWebHost(veldrox::kDataFileName);
     // A page has nowhere to go back to: the main menu's EXIT starts the program again,
     // as opening the page anew would. Only leaving the page ends it.
+    bool first = true;
     do {
+        if (!first) veldrox::restoreWebFile();
+        first = false;
         veldrox::resetProgram(*host);
         veldrox::runProgram();
         veldrox::keepWebFile();
@@ -44,6 +48,15 @@ EMSCRIPTEN_KEEPALIVE int veldrox_control_key(int which) {
     const auto& keys = veldrox::world.controlKeys;
     if (which < 0 || which >= static_cast<int>(keys.size())) return 0;
     return static_cast<unsigned char>(keys[static_cast<std::size_t>(which)]);
+}
+
+// A hidden page may be discarded by the browser without another event: what the
+// player set is saved as the page goes out of sight. Not while a lost game's high
+// score waits for its name, which is saved with the name.
+EMSCRIPTEN_KEEPALIVE void veldrox_page_hidden() {
+    if (!veldrox::dataFileLoaded() || veldrox::game.gameOverShown) return;
+    veldrox::saveDataFile();
+    veldrox::keepWebFile();
 }
 
 // The name entry's text as the game holds it, for the page's input element.

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/files.h"
+#include "hosts/common/data_file_merge.h"
 #include "hosts/common/dom_keys.h"
 #include "hosts/common/host_buttons.h"
 #include "hosts/common/key_translation.h"
@@ -32,7 +36,9 @@ void veldrox_draw_box(const std::uint32_t* pixels, int width, int height, int x,
                       int boxWidth, int boxHeight);
 void veldrox_toggle_full_screen();
 void veldrox_restore_file(const char* name);
-int veldrox_store_file(const char* name);
+// The stored copy's bytes (at most `capacity` of them) and their count; -1 for none.
+int veldrox_read_stored(const char* name, char* bytes, int capacity);
+int veldrox_write_stored(const char* name, const char* bytes, int count);
 }
 
 namespace veldrox {
@@ -65,8 +71,9 @@ struct PageEvent {
     bool down = false;
     bool numLock = false;
     bool shift = false;
-    int code = 0;  // a key's usage (also of the key that typed a text), a button's bit
-    int x = 0;     // the pointer, in device pixels of the page's viewport
+    bool onPicture = true;  // a button's, pressed or let go of over the picture
+    int code = 0;           // a key's usage (also of the key that typed a text), a button's bit
+    int x = 0;              // the pointer, in device pixels of the page's viewport
     int y = 0;
     std::array<char, 8> text{};
 };
@@ -106,8 +113,10 @@ class WebHost final : public Host {
 
     bool closing() const { return closing_; }
     void pageClosing();
+    void fullScreenEnded();
     void soundReady(int sampleRate) { sound_.outputReady(sampleRate); }
     void keepFile();
+    void restoreFile();
 
   private:
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
@@ -123,7 +132,9 @@ class WebHost final : public Host {
     void handle(const PageEvent& event);
     void handleButton(const PageEvent& event);
     void pointerAt(int x, int y);
+    bool onPicture(int x, int y) const;
     bool layOut();
+    std::string storedFile();
 
     double startMilliseconds_ = 0;
     double startTimeOfDay_ = 0;
@@ -149,6 +160,9 @@ class WebHost final : public Host {
 
     std::string keptFile_;
     FileStamp keptStamp_;
+    // The file as this page last put it back or stored it: what the game added or
+    // changed since, other pages' saves in between are merged with.
+    std::string keptBase_;
     bool keepFailedReported_ = false;
 };
 
@@ -164,8 +178,7 @@ WebHost* theHost = nullptr;
 
 WebHost::WebHost(const std::string& keptFile) : keptFile_(keptFile) {
     theHost = this;
-    veldrox_restore_file(keptFile_.c_str());
-    keptStamp_ = stampOf(keptFile_);
+    restoreFile();
     veldrox_install_page();
 
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -306,23 +319,40 @@ bool WebHost::takeKey(const EmscriptenKeyboardEvent& event, bool down) {
     return !shortcut && (usage != 0 || !text.empty());
 }
 
+// The pointer belongs to the picture: moves and presses outside it (over the title,
+// the hint, the bars beside the picture) do nothing to the game, which takes the
+// pointer up again where it comes back in. A release outside still lets go.
 EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     static_cast<WebHost*>(self)->takeMouse(type, *event);
     return false;
 }
 
+// The pointer belongs to the picture: moves and presses outside it (over the title,
+// the hint, the bars beside the picture) do nothing to the game, and the pointer is
+// taken up again where it comes back in. A release outside still lets the button go.
 void WebHost::takeMouse(int type, const EmscriptenMouseEvent& event) {
     PageEvent mouse;
     mouse.kind = PageEvent::Kind::Pointer;
     mouse.x = static_cast<int>(event.clientX * pixelRatio_);
     mouse.y = static_cast<int>(event.clientY * pixelRatio_);
-    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        mouse.kind = PageEvent::Kind::Button;
-        mouse.code = buttonBit(event.button);
-        mouse.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-        if (mouse.code == 0) return;
+    const bool over = onPicture(mouse.x, mouse.y);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (over) post(mouse);
+        return;
     }
-    post(mouse);
+    mouse.kind = PageEvent::Kind::Button;
+    mouse.code = buttonBit(event.button);
+    mouse.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    mouse.onPicture = over;
+    if (mouse.code != 0 && (over || !mouse.down)) post(mouse);
+}
+
+// Whether a point of the viewport lies on the picture. A picture about to be placed
+// anew (after a resize) takes every point; the pump places it.
+bool WebHost::onPicture(int x, int y) const {
+    if (layoutStale_) return true;
+    return x >= canvas_.x && x < canvas_.x + canvas_.width && y >= canvas_.y &&
+           y < canvas_.y + canvas_.height;
 }
 
 EM_BOOL WebHost::onBlur(int, const EmscriptenFocusEvent*, void* self) {
@@ -362,6 +392,14 @@ void WebHost::pageClosing() {
     post(closed);
 }
 
+// The browser left full screen on its own, most often on the Esc it keeps for
+// that: play pauses, as on that Esc in a window.
+void WebHost::fullScreenEnded() {
+    PageEvent lost;
+    lost.kind = PageEvent::Kind::FocusLost;
+    post(lost);
+}
+
 void WebHost::pumpInput() {
     buttons_.startPump();
     // The page's events come only while the game waits, never during a pump.
@@ -397,7 +435,7 @@ void WebHost::handle(const PageEvent& event) {
 
 void WebHost::handleButton(const PageEvent& event) {
     const int bit = event.code;
-    pointerAt(event.x, event.y);
+    if (event.onPicture) pointerAt(event.x, event.y);
     if (event.down) {
         buttons_.press(bit);
     } else {
@@ -416,11 +454,39 @@ void WebHost::pointerAt(int x, int y) {
 
 // ---- The kept file
 
+// The bytes of the file the game reads: the rest of a longer one is never read.
+constexpr std::size_t kKeptBytes = 16384;
+
+void WebHost::restoreFile() {
+    veldrox_restore_file(keptFile_.c_str());
+    keptStamp_ = stampOf(keptFile_);
+    keptBase_ = readFileStart(keptFile_, kKeptBytes).value_or("");
+}
+
+std::string WebHost::storedFile() {
+    std::string stored(kKeptBytes, '\0');
+    const int count =
+        veldrox_read_stored(keptFile_.c_str(), stored.data(), static_cast<int>(stored.size()));
+    stored.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return stored;
+}
+
+// Other pages of the game (tabs of the same address) keep the same stored file and
+// save over it with their own tables: each save is merged with the stored copy, so
+// that no page's high score is lost and no stale page undoes a newer setting.
 void WebHost::keepFile() {
     const FileStamp stamp = stampOf(keptFile_);
     if (stamp == keptStamp_) return;
     keptStamp_ = stamp;
-    if (veldrox_store_file(keptFile_.c_str()) != 0 || keepFailedReported_) return;
+    const std::optional<std::string> mine = readFileStart(keptFile_, kKeptBytes);
+    if (!mine) return;
+    const std::string merged = mergeDataFiles(storedFile(), *mine, keptBase_);
+    keptBase_ = *mine;
+    if (veldrox_write_stored(keptFile_.c_str(), merged.data(), static_cast<int>(merged.size())) !=
+            0 ||
+        keepFailedReported_) {
+        return;
+    }
     keepFailedReported_ = true;
     std::fprintf(stderr,
                  "VELDROX: the browser does not keep %s; it lasts only while the page is open.\n",
@@ -441,6 +507,10 @@ void keepWebFile() {
     if (theHost != nullptr) theHost->keepFile();
 }
 
+void restoreWebFile() {
+    if (theHost != nullptr) theHost->restoreFile();
+}
+
 }  // namespace veldrox
 
 // Called by the page's script (web/host_library.js).
@@ -448,6 +518,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void veldrox_page_closing() {
     if (veldrox::theHost != nullptr) veldrox::theHost->pageClosing();
+}
+
+EMSCRIPTEN_KEEPALIVE void veldrox_full_screen_ended() {
+    if (veldrox::theHost != nullptr) veldrox::theHost->fullScreenEnded();
 }
 
 EMSCRIPTEN_KEEPALIVE void veldrox_sound_ready(int sampleRate) {

@@ -22,8 +22,13 @@ std::unique_ptr<Host> makeWebHost(const std::string& keptFile);
 // told that its window closed and is not to be started again.
 bool webPageClosing();
 
-// Stores the kept file at once when it changed since it was last stored.
+// Stores the kept file at once when it changed since it was last stored, merged
+// with what other pages stored meanwhile (data_file_merge.h).
 void keepWebFile();
+
+// Puts the stored copy of the kept file back, as a new start of the program reads
+// it: other pages may have stored theirs since.
+void restoreWebFile();
 
 class Speaker;
 
