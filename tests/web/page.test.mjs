@@ -224,8 +224,13 @@ test('two tabs of the game: a high score entered in one survives the other closi
     await first.keyboard.press('Enter');
     await waitForText(first, (lines) => menuShown(lines) && lines[20].includes('Zed Quillon'), 'the name');
     await leave(first);
-    // The second tab still shows the table as it read it, and saves on leaving.
+    // The second tab still shows the table as it read it, and saves it on leaving;
+    // before that its EXIT, which starts its program again, reads the stored table.
+    await second.bringToFront();
     assert.ok(!(await readText(second)).lines[20].includes('Zed Quillon'));
+    await clickAt(second, 24, 24 * 14 + 7);
+    await waitForText(second, (lines) => menuShown(lines) && lines[20].includes('Zed Quillon'),
+                      'the name in the second tab after its EXIT');
     await leave(second);
     const third = await openGame(context);
     assert.match((await storedLines(third))[9], /^ ?20000 +1 +Zed Quillon$/);

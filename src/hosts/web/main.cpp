@@ -17,14 +17,14 @@ int main() {
     auto host = veldrox::makeWebHost(veldrox::kDataFileName);
     // A page has nowhere to go back to: the main menu's EXIT starts the program again,
     // as opening the page anew would. Only leaving the page ends it.
-    bool first = true;
-    do {
-        if (!first) veldrox::restoreWebFile();
-        first = false;
+    while (true) {
         veldrox::resetProgram(*host);
         veldrox::runProgram();
         veldrox::keepWebFile();
-    } while (!veldrox::webPageClosing());
+        if (veldrox::webPageClosing()) break;
+        // The new start reads the file as stored, with what other tabs stored since.
+        veldrox::restoreWebFile();
+    }
     return 0;
 }
 

@@ -153,6 +153,8 @@ class WebHost final : public Host {
     double pixelRatio_ = 1;
 
     HostButtons buttons_;
+    // Whether the last move of the pointer was over the picture.
+    bool pointerOnPicture_ = false;
     // An Alt+Enter is the page's; its Enter key is kept from the game until released.
     bool enterIsThePages_ = false;
 
@@ -321,7 +323,8 @@ bool WebHost::takeKey(const EmscriptenKeyboardEvent& event, bool down) {
 
 // The pointer belongs to the picture: moves and presses outside it (over the title,
 // the hint, the bars beside the picture) do nothing to the game, which takes the
-// pointer up again where it comes back in. A release outside still lets go.
+// pointer up again where it comes back in. The move that leaves holds the pointer
+// at the edge, and a release outside still lets go.
 EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     static_cast<WebHost*>(self)->takeMouse(type, *event);
     return false;
@@ -337,7 +340,10 @@ void WebHost::takeMouse(int type, const EmscriptenMouseEvent& event) {
     mouse.y = static_cast<int>(event.clientY * pixelRatio_);
     const bool over = onPicture(mouse.x, mouse.y);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        if (over) post(mouse);
+        // The move that leaves the picture still takes the pointer to its edge, so
+        // that a quick move to a side of the field gets there.
+        if (over || pointerOnPicture_) post(mouse);
+        pointerOnPicture_ = over;
         return;
     }
     mouse.kind = PageEvent::Kind::Button;
