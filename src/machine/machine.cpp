@@ -127,8 +127,8 @@ void sleepFor(double seconds) {
     Host& h = host();
     // The frame's clock stands still, so a sleep that follows another in the same
     // frame starts where that one ended, not at the frame's start again.
-    const double from = readsOncePerFrame() ? std::max(machineElapsed(), pacing.sleptTo)
-                                            : machineElapsed();
+    const double from =
+        readsOncePerFrame() ? std::max(machineElapsed(), pacing.sleptTo) : machineElapsed();
     const double until = from + seconds;
     // Frames pass while sleeping, so the window stays alive and input is taken in.
     const double spent = pacing.sleptAhead;

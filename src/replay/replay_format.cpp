@@ -393,7 +393,8 @@ void ReplayWriter::flushFrameRecord(bool frameEnds) {
     if (frame_.inputs > 0) {
         rest |= head::Input;
         varint(static_cast<std::uint64_t>(frame_.inputs));
-        for (int i = 0; i < frame_.inputs; ++i) frameInput(frame_.input[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < frame_.inputs; ++i)
+            frameInput(frame_.input[static_cast<std::size_t>(i)]);
     }
     // Every head fits in one byte (Known < 0x80).
     buffer_[headAt] = static_cast<std::uint8_t>(buffer_[headAt] | rest);
@@ -638,8 +639,8 @@ bool ReplayReader::readFrameHead(std::uint64_t word, ReplayRecord& record, std::
         if (!varint(length, error)) return false;
         if (length > kReplayMostStateLineBytes)
             return fault(error, "the replay ends with a state line of " + std::to_string(length) +
-                                    " bytes (at most " +
-                                    std::to_string(kReplayMostStateLineBytes) + ")");
+                                    " bytes (at most " + std::to_string(kReplayMostStateLineBytes) +
+                                    ")");
         record.kind = ReplayRecord::Kind::End;
         record.stateLine.assign(length, '\0');
         if (!fill(reinterpret_cast<std::uint8_t*>(record.stateLine.data()), length))
@@ -769,7 +770,8 @@ bool ReplayReader::readFrameInput(ReplayRecord& record, std::string& error) {
         }
         case event::MouseButtons: {
             const std::int64_t buttons = unzigzag(payload);
-            if (!fitsInt(buttons)) return fault(error, "the replay holds mouse buttons out of range");
+            if (!fitsInt(buttons))
+                return fault(error, "the replay holds mouse buttons out of range");
             return input(InputEvent::Kind::MouseButtons, static_cast<int>(buttons));
         }
         case event::WindowClosed:

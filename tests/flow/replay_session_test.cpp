@@ -126,7 +126,7 @@ TEST(Replay, AReplayThatLeavesItsRecordingSaysWhereAndHowAndEndsWithItsStatus) {
          "recording holds a clock reading"},
         {"a reading of the clock turned into a note count",
          [&](auto& r) {
-             ReplayRecord& c = r[nth(r, Kind::Clock, 500)];
+             ReplayRecord& c = r[nth(r, Kind::Clock, 200)];
              c.kind = Kind::Notes;
          },
          {4},
@@ -601,7 +601,8 @@ TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
     const Case cases[] = {
         {recorded.path,
          0,
-         {"made by: VELDROX " + back.header.programVersion + " (replay format 1)\n",
+         {"made by: VELDROX " + back.header.programVersion + " (replay format " +
+              std::to_string(kReplayFormatVersion) + ")\n",
           "the game started at 12:00:00 of its day", "frames: " + endFrame + "\n", "length: 0:0",
           " s of the recorded clock)\n", "data file at the start: none (a fresh start)\n",
           "final state: " + recorded.endState + "\n"}},
@@ -666,11 +667,11 @@ TEST(Replay, FilesThatAreNoReplayGiveOneLineAndStatusTwoWithoutWaiting) {
 }
 
 TEST(Replay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGamePlaysOn) {
-    // Files may grow to 2 KB: the data file is written, the recording stops short.
+    // Files may grow to 512 bytes: the data file is written, the recording stops short.
     const ChildEnd end = runInChild(
         [] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit small{2048, 2048};
+            const rlimit small{512, 512};
             ::setrlimit(RLIMIT_FSIZE, &small);
             sim::Options options;
             options.recordPath = "game.vdr";

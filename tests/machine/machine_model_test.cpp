@@ -283,7 +283,7 @@ TEST_F(MachineModel, ClockAdvancesInTicksAndFallsBackAtMidnight) {
     resetProgram(lateHost);
     const float before = seconds();
     EXPECT_GT(before, 86399.0f);
-    lateHost.sleepUntil(0.2);
+    moveClockTo(lateHost, 0.2);
     EXPECT_LT(seconds(), 1.0f);
 }
 
@@ -292,13 +292,13 @@ TEST_F(MachineModel, TheClockAndItsTickCounterStepOncePerTick) {
     // 43200 s are 786240 ticks, whose low byte is 64.
     EXPECT_EQ(seconds(), 43200.0f);
     EXPECT_EQ(tickCounterLow(), 64);
-    host.sleepUntil(0.9 * tick);
+    moveClockTo(host, 0.9 * tick);
     EXPECT_EQ(seconds(), 43200.0f);
     EXPECT_EQ(tickCounterLow(), 64);
-    host.sleepUntil(1.1 * tick);
+    moveClockTo(host, 1.1 * tick);
     EXPECT_EQ(seconds(), static_cast<float>(786241 / kTicksPerSecond));
     EXPECT_EQ(tickCounterLow(), 65);
-    host.sleepUntil(192.1 * tick);
+    moveClockTo(host, 192.1 * tick);
     EXPECT_EQ(tickCounterLow(), 0);
 }
 
