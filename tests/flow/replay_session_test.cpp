@@ -29,6 +29,7 @@
 #include "flow/program_reset.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/input_events.h"
+#include "machine/test_switches.h"
 #include "support/child_process.h"
 #include "support/replay_bytes.h"
 #include "support/scenario.h"
@@ -170,6 +171,42 @@ TEST(Replay, AReplayThatLeavesItsRecordingSaysWhereAndHowAndEndsWithItsStatus) {
         EXPECT_EQ(std::count(played.errors.begin(), played.errors.end(), '\n'), 1) << c.what;
         EXPECT_EQ(outputLines(played.out, "state ").size(), 1u) << c.what;
     }
+}
+
+// The frame loop reading the clock and the keys once more each pass changes nothing a
+// player sees: every recorded game of format 2 still ends in its stored state. A game of
+// format 1, which journals each of those readings, leaves its recording at the first
+// extra one, so the change is a real one.
+TEST(Replay, RecordedGamesSurviveAFrameLoopThatReadsTheHostOnceMore) {
+    struct ExtraReads {
+        ExtraReads() { testSwitches.extraReadsInFrameLoop = true; }
+        ~ExtraReads() { testSwitches.extraReadsInFrameLoop = false; }
+        ExtraReads(const ExtraReads&) = delete;
+        ExtraReads& operator=(const ExtraReads&) = delete;
+    };
+    std::set<std::uint64_t> formats;
+    for (const auto& entry : fs::directory_iterator(VELDROX_REPLAY_DIR)) {
+        if (entry.path().extension() != ".vdr") continue;
+        const std::string path = entry.path().string();
+        std::string error;
+        const auto replay = Replay::open(path, error);
+        ASSERT_TRUE(replay) << path << ": " << error;
+        const std::uint64_t format = replay->header().formatVersion;
+        formats.insert(format);
+        const ExtraReads extra;
+        const Played played = replayFile(path);
+        if (format >= 2) {
+            EXPECT_EQ(played.status, 0) << path << ": " << played.errors;
+            EXPECT_EQ(played.out, *replay->endState() + "\n") << path;
+        } else {
+            EXPECT_EQ(played.status, 4) << path << ": " << played.errors;
+            EXPECT_NE(played.errors.find("the program reads the clock where the recording holds"),
+                      std::string::npos)
+                << path << ": " << played.errors;
+        }
+    }
+    // One recording of each format this program plays is kept.
+    EXPECT_EQ(formats, (std::set<std::uint64_t>{1, kReplayFormatVersion}));
 }
 
 TEST(Replay, ACutOffReplayEndsAtItsLastWholeFrame) {
