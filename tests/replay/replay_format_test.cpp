@@ -263,6 +263,8 @@ SmallReplay smallReplay(std::uint64_t format) {
     for (int f = 0; f < 3; ++f) {
         writer.clock(0.5 + f * 0.016667);
         writer.clock(0.5 + f * 0.016667 + 1.0 / 3);
+        // A reading below zero, which only an exact double holds.
+        if (f == 1) writer.clock(-0.25);
         writer.notes(f);
         writer.input({Event::MouseMoved, 100 + f, 50 - f});
         writer.input({Event::Character, 'q'});
