@@ -29,7 +29,7 @@ enum class HostReading : unsigned char {
     // recordings of format 1, which journal each of those readings.
     AtEveryRead,
 };
-// From the next reset on (resetMachine keeps it, as it keeps the input tap).
+// At once; a run sets it before its reset, which keeps it (as it keeps the input tap).
 void setHostReading(HostReading reading);
 HostReading hostReading();
 

@@ -647,6 +647,11 @@ TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
          0,
          {"frames: 100\n", "final state: none, the recording was cut off after frame 100\n"}},
         {farPath, 0, {"frames: 1\n", "length: 1e+300 s of the recorded clock\n"}},
+        // The game kept in format 1.
+        {std::string(VELDROX_REPLAY_DIR) + "/three_levels_format1.vdr",
+         0,
+         {"made by: VELDROX 1.1.0 (replay format 1)\n", "frames: 3715\n",
+          "length: 1:01 (61.917 s of the recorded clock)\n", "level=4 score=10480 "}},
         {recorded.run.directory + "/nothing.vdr", 2, {"veldrox: ", "nothing.vdr: cannot read"}},
     };
     for (const Case& c : cases) {
