@@ -16,9 +16,13 @@ using namespace veldrox;
 
 constexpr int kFramesInFile = 10000;
 
-// A window's frame as a recording holds it: readings of a microsecond clock, two note
-// counts, a mouse move and the frame's end.
-std::string windowFrames() {
+// A window's frame as a recording of each format holds it: in format 1 (every reading)
+// a dozen readings of a microsecond clock, two note counts, a mouse move and the
+// frame's end; in format 2 (the host read once a frame) one reading, one count, the
+// move and the end.
+std::string windowFrames(std::uint64_t format) {
+    const int readings = format == 1 ? 12 : 1;
+    const int counts = format == 1 ? 2 : 1;
     std::vector<ReplayRecord> records;
     double now = 0.5;
     const auto clockAt = [&](double t) {
@@ -29,8 +33,8 @@ std::string windowFrames() {
     };
     for (int f = 0; f < kFramesInFile; ++f) {
         now += kFrameSeconds;
-        for (int i = 0; i < 12; ++i) clockAt(now + i * 0.000137);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < readings; ++i) clockAt(now + i * 0.000137);
+        for (int i = 0; i < counts; ++i) {
             ReplayRecord r;
             r.kind = ReplayRecord::Kind::Notes;
             r.notes = f % 3;
@@ -42,11 +46,13 @@ std::string windowFrames() {
         records.push_back(move);
         records.push_back(ReplayRecord{});
     }
-    return writeReplay(ReplayHeader{}, records);
+    ReplayHeader header;
+    header.formatVersion = format;
+    return writeReplay(header, records);
 }
 
 void BM_ReplayReadingAFrame(benchmark::State& state) {
-    const std::string bytes = windowFrames();
+    const std::string bytes = windowFrames(static_cast<std::uint64_t>(state.range(0)));
     ReplayHeader header;
     ReplayRecord record;
     std::string error;
@@ -69,6 +75,7 @@ void BM_ReplayReadingAFrame(benchmark::State& state) {
     state.counters["bytes/frame"] =
         static_cast<double>(bytes.size()) / static_cast<double>(kFramesInFile);
 }
-BENCHMARK(BM_ReplayReadingAFrame);
+// The argument is the format.
+BENCHMARK(BM_ReplayReadingAFrame)->Arg(1)->Arg(2);
 
 }  // namespace

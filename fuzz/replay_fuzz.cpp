@@ -12,6 +12,7 @@
 #include "flow/program_reset.h"
 #include "fuzz_support.h"
 #include "machine/input_events.h"
+#include "machine/machine.h"
 #include "replay/replay_format.h"
 #include "replay/replay_host.h"
 #include "world/data_file.h"
@@ -99,6 +100,9 @@ void play(std::string_view bytes, long long lastFrame) {
     options.holdAtFrame = kMostFrames;
     ReplayHost host(reader, header, options);
     setInputTap(&host);
+    // As a replay of either format is played (Replay::play).
+    setHostReading(header.formatVersion == 1 ? HostReading::AtEveryRead
+                                             : HostReading::OncePerFrame);
     try {
         resetProgram(host);
         runProgram();
@@ -106,6 +110,7 @@ void play(std::string_view bytes, long long lastFrame) {
     }
     stateLine();
     host.takeStoredEnd();
+    setHostReading(HostReading::OncePerFrame);
     setInputTap(nullptr);
     if (host.ending() == ReplayHost::Ending::Playing) fuzz::fault("a replay that never ended");
     if (host.ending() == ReplayHost::Ending::Damaged) fuzz::fault("a whole replay read as damaged");

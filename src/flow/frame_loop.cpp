@@ -15,6 +15,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/screen.h"
+#include "machine/test_switches.h"
 #include "machine/text.h"
 #include "play/block_table.h"
 #include "play/fill_rules.h"
@@ -248,6 +249,9 @@ LevelOutcome playLevel() {
     // A focus lost before the level began pauses nothing.
     takeFocusLoss();
     while (true) {
+#ifdef VELDROX_TEST_SWITCHES
+        if (testSwitches.extraReadsInFrameLoop) readTheHostOnceMore();
+#endif
         releaseBall();
         inputStep();
         cheatKeys();

@@ -16,6 +16,7 @@
 #include "flow/main_flow.h"
 #include "flow/program_reset.h"
 #include "machine/input_events.h"
+#include "machine/machine.h"
 #include "replay/recording_host.h"
 #include "replay/replay_format.h"
 #include "world/data_file.h"
@@ -210,6 +211,11 @@ ReplayResult Replay::play(const ReplayHost::Options& options) {
 
     ReplayHost host(*reader, header, options);
     setInputTap(&host);
+    // A recording of format 1 holds every reading the program made of its host, so the
+    // machine reads it at every read again; format 2 holds one a frame.
+    const HostReading reading = hostReading();
+    setHostReading(header.formatVersion == 1 ? HostReading::AtEveryRead
+                                             : HostReading::OncePerFrame);
     try {
         resetProgram(host);
         runProgram();
@@ -218,6 +224,7 @@ ReplayResult Replay::play(const ReplayHost::Options& options) {
     }
     result.finalState = stateLine();
     result.recordedState = host.takeStoredEnd();
+    setHostReading(reading);
     setInputTap(nullptr);
 
     result.message = host.message();

@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/end_signals.h"
@@ -13,15 +14,58 @@ namespace veldrox {
 namespace {
 
 FramePacing& pacing = machine.pacing;
+FrameNotes& notes = machine.notes;
 WindowState& window = machine.window;
+
+bool readsOncePerFrame() {
+    return machine.hostReading == HostReading::OncePerFrame;
+}
+
+// The frame's readings of the host: its clock, then its count of queued notes.
+void takeFrameReadings(Host& h) {
+    pacing.lastElapsed = h.elapsed();
+    notes = FrameNotes{h.pendingNotes(), 0};
+}
+
+// The slot's wait, the host read once after it. A machine that is behind wakes at
+// once; the sleep asked for before the input is slept with the slot's.
+double waitForSlotOncePerFrame(Host& h, double ahead) {
+    h.sleepUntil(pacing.nextFrame + ahead);
+    takeFrameReadings(h);
+    return pacing.lastElapsed;
+}
+
+// The same wait reading the clock before it too, as the program did when every
+// reading went to the host.
+double waitForSlotAtEveryRead(Host& h, double ahead) {
+    double now = machineElapsed();
+    if (now < pacing.nextFrame) {
+        h.sleepUntil(pacing.nextFrame + ahead);
+        now = machineElapsed();
+    } else if (ahead > 0) {
+        h.sleepUntil(now + ahead);
+    }
+    return now;
+}
 
 }  // namespace
 
+void setHostReading(HostReading reading) {
+    machine.hostReading = reading;
+}
+
+HostReading hostReading() {
+    return machine.hostReading;
+}
+
 void resetMachine(Host& h) {
     InputTap* const tap = machine.inputTap;
+    const HostReading reading = machine.hostReading;
     machine = Machine{};
     machine.host = &h;
     machine.inputTap = tap;
+    machine.hostReading = reading;
+    if (readsOncePerFrame()) takeFrameReadings(h);
     pacing.nextFrame = machineElapsed() + kFrameSeconds;
 }
 
@@ -60,13 +104,8 @@ void frameTick() {
     const double ahead = pacing.sleepBeforeInput;
     pacing.sleepBeforeInput = 0;
     pacing.sleptAhead = ahead;
-    double now = machineElapsed();
-    if (now < pacing.nextFrame) {
-        h.sleepUntil(pacing.nextFrame + ahead);
-        now = machineElapsed();
-    } else if (ahead > 0) {
-        h.sleepUntil(now + ahead);
-    }
+    const double now =
+        readsOncePerFrame() ? waitForSlotOncePerFrame(h, ahead) : waitForSlotAtEveryRead(h, ahead);
     // A machine that fell behind starts counting frames again from now.
     pacing.nextFrame = now - pacing.nextFrame > kFrameSeconds ? now + kFrameSeconds
                                                               : pacing.nextFrame + kFrameSeconds;
@@ -86,12 +125,19 @@ void notePoll() {
 
 void sleepFor(double seconds) {
     Host& h = host();
-    const double until = machineElapsed() + seconds;
+    // The frame's clock stands still, so a sleep that follows another in the same
+    // frame starts where that one ended, not at the frame's start again.
+    const double from =
+        readsOncePerFrame() ? std::max(machineElapsed(), pacing.sleptTo) : machineElapsed();
+    const double until = from + seconds;
     // Frames pass while sleeping, so the window stays alive and input is taken in.
     const double spent = pacing.sleptAhead;
     pacing.sleptAhead = 0;
     while (pacing.nextFrame <= until) frameTick();
-    if (spent < seconds) h.sleepUntil(until - spent);
+    if (spent < seconds) {
+        h.sleepUntil(until - spent);
+        pacing.sleptTo = until - spent;
+    }
     if (window.closed) throw WindowClosed{};
 }
 
@@ -104,8 +150,19 @@ long long frameCount() {
 }
 
 double machineElapsed() {
+    if (readsOncePerFrame()) return pacing.lastElapsed;
     pacing.lastElapsed = host().elapsed();
     return pacing.lastElapsed;
+}
+
+int frameQueuedNotes() {
+    if (readsOncePerFrame()) return notes.atStart + notes.queued;
+    return host().pendingNotes();
+}
+
+void machineQueueNote(const Note& note) {
+    host().queueNote(note);
+    notes.queued += 1;
 }
 
 double lastElapsedReading() {

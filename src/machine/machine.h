@@ -17,6 +17,22 @@ struct WindowClosed : std::exception {
     const char* what() const noexcept override { return "window closed"; }
 };
 
+// How the rules' readings of the outside world reach the host.
+enum class HostReading : unsigned char {
+    // The clock and the count of queued notes are taken from the host once, at the
+    // start of each frame (and at the reset), and every reading in the frame is served
+    // from there; the keys, the buttons and the mouse arrive with the frame's input
+    // anyway. So the clock a rule sees moves on only from frame to frame, and a
+    // recording holds one record a frame, however often the rules look.
+    OncePerFrame,
+    // Every reading goes to the host, as the program did before: for playing the
+    // recordings of format 1, which journal each of those readings.
+    AtEveryRead,
+};
+// At once; a run sets it before its reset, which keeps it (as it keeps the input tap).
+void setHostReading(HostReading reading);
+HostReading hostReading();
+
 // Puts every part of the machine into its power-on state and makes `host` its body:
 // one fresh Machine (machine_state.h). The input tap (setInputTap) stays installed.
 void resetMachine(Host& host);
@@ -56,11 +72,19 @@ void spendBeforeNextInput(double seconds);
 // Frames that have passed since the machine was reset.
 long long frameCount();
 
-// Seconds since the machine was reset, on the host's clock. Every reading of the
-// host's clock goes through here.
+// Seconds since the machine was reset, on the host's clock: the frame's reading
+// (HostReading::OncePerFrame), or a fresh one (AtEveryRead). Every reading of the
+// host's clock goes through the machine's frames or through here.
 double machineElapsed();
 // The last reading, without reading the clock again: for looking on (a replay
 // holds exactly the readings the program made).
 double lastElapsedReading();
+
+// The notes queued or still sounding as the rules see them: the frame's count from
+// the host and the notes queued in the frame since (or the host's count now, when it
+// is read at every read). Not a poll.
+int frameQueuedNotes();
+// Hands a note to the host and counts it into the frame's queue.
+void machineQueueNote(const Note& note);
 
 }  // namespace veldrox

@@ -14,6 +14,7 @@
 #include "machine/host.h"
 #include "machine/input_events.h"
 #include "machine/keyboard.h"
+#include "machine/machine.h"
 #include "machine/music.h"
 #include "machine/palette.h"
 
@@ -31,7 +32,18 @@ struct FramePacing {
     // (spendBeforeNextInput), and what of it the next sleepFor finds already spent.
     double sleepBeforeInput = 0;
     double sleptAhead = 0;
+    // Where the last sleepFor slept to on the host's clock: a sleep that follows it
+    // within the same frame starts there, so short sleeps add up as they did.
+    double sleptTo = 0;
     friend bool operator==(const FramePacing&, const FramePacing&) = default;
+};
+
+// The speaker's queue as the rules see it in a frame (machine.cpp, sound.cpp): the
+// count the host gave at the frame's start and the notes queued since.
+struct FrameNotes {
+    int atStart = 0;
+    int queued = 0;
+    friend bool operator==(const FrameNotes&, const FrameNotes&) = default;
 };
 
 // What the window told (machine.cpp).
@@ -119,8 +131,11 @@ struct Machine {
     // a reset keeps it; the host is the one the reset is given.
     Host* host = nullptr;
     InputTap* inputTap = nullptr;
+    // How the host is read (setHostReading); kept by a reset, as the tap is.
+    HostReading hostReading = HostReading::OncePerFrame;
 
     FramePacing pacing;
+    FrameNotes notes;
     WindowState window;
     ScreenState screen;
     TextState text;

@@ -24,13 +24,13 @@ MusicState& music = machine.music;
 // never holds more than kNoteQueueCapacity notes. The game's effects never come
 // near that (see playEffect).
 void queueWhenThereIsRoom(const Note& note) {
-    while (host().pendingNotes() >= kNoteQueueCapacity) frameTick();
-    host().queueNote(note);
+    while (frameQueuedNotes() >= kNoteQueueCapacity) frameTick();
+    machineQueueNote(note);
 }
 
 void waitInForeground() {
     if (music.background) return;
-    while (host().pendingNotes() > 0) frameTick();
+    while (frameQueuedNotes() > 0) frameTick();
 }
 
 bool speakerCanSound(double hz) {
@@ -46,7 +46,7 @@ void playTune(std::string_view text) {
 
 int queuedNotes() {
     notePoll();
-    return host().pendingNotes();
+    return frameQueuedNotes();
 }
 
 void tone(double frequency, double ticks) {

@@ -39,6 +39,43 @@ enum : unsigned {
 constexpr unsigned kTagBits = 4;
 constexpr unsigned kLastTag = tag::ClockFrameOn;
 
+// The parts of a format 2 record's head.
+namespace head {
+enum : unsigned {
+    ClockNone = 0,
+    ClockMicros = 1,
+    ClockFrameMicros = 2,
+    ClockStep = 3,
+    ClockSameStep = 4,
+    ClockExact = 5,
+    End = 7,
+    ClockMask = 7,
+    NotesSame = 1u << 3,
+    NotesChanged = 2u << 3,
+    NotesMask = 3u << 3,
+    Input = 1u << 5,
+    FrameEnd = 1u << 6,
+    Known = ClockMask | NotesMask | Input | FrameEnd,
+};
+}  // namespace head
+// The kinds of a format 2 input event.
+namespace event {
+enum : unsigned {
+    Character = 0,
+    Extended = 1,
+    KeyboardByte = 2,
+    MouseMoved = 3,
+    MouseButtons = 4,
+    WindowClosed = 5,
+    FocusLost = 6,
+};
+}  // namespace event
+constexpr unsigned kEventBits = 3;
+// A window's frame on a clock of whole microseconds.
+constexpr std::int64_t kFrameMicros = 16667;
+// The bits of +infinity: every positive finite double's bits lie below them.
+constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000;
+
 // Whole microseconds stay exact in a double up to 2^53 of them (285 years).
 constexpr std::int64_t kMostMicros = std::int64_t{1} << 53;
 constexpr double kMicrosPerSecond = 1e6;
@@ -86,8 +123,36 @@ bool addChecked(std::int64_t a, std::int64_t b, std::int64_t& sum) {
     return true;
 }
 
+bool subtractChecked(std::int64_t a, std::int64_t b, std::int64_t& difference) {
+    if (b == std::numeric_limits<std::int64_t>::min()) {
+        if (a >= 0) return false;
+        difference = a - b;
+        return true;
+    }
+    return addChecked(a, -b, difference);
+}
+
+// A reading whose bits the format 2 clock steps: a positive (or +0) finite double, whose
+// bits then count up with its value.
+bool steppable(double value) {
+    return bitsOf(value) < kInfinityBits;
+}
+
+// The step of the bits from one reading to the next, as both ends of a record keep it:
+// 0 when either reading is no steppable one.
+std::int64_t stepBetween(double from, double to) {
+    if (!steppable(from) || !steppable(to)) return 0;
+    return static_cast<std::int64_t>(bitsOf(to)) - static_cast<std::int64_t>(bitsOf(from));
+}
+
 bool fitsInt(std::int64_t value) {
     return value >= INT_MIN && value <= INT_MAX;
+}
+
+// A fault's line names the byte of the record it was found in, unless it names one.
+void placeFault(std::string& error, long long at) {
+    if (error.find("(byte") == std::string::npos && error.find("cut off") == std::string::npos)
+        error += " (byte " + std::to_string(at) + ")";
 }
 
 std::string errnoText() {
@@ -155,6 +220,7 @@ void ReplayWriter::header(const ReplayHeader& header) {
     const std::size_t fileBytes = std::min(header.dataFileBytes.size(), kReplayMostDataFileBytes);
     makeRoom(kReplayMagic.size() + 3 * kMostVarintBytes + versionBytes + 9 + fileBytes);
     bytes(kReplayMagic.data(), kReplayMagic.size());
+    format_ = header.formatVersion;
     varint(header.formatVersion);
     varint(versionBytes);
     bytes(header.programVersion.data(), versionBytes);
@@ -169,6 +235,12 @@ void ReplayWriter::header(const ReplayHeader& header) {
 }
 
 void ReplayWriter::clock(double value) {
+    if (oneRecordAFrame()) {
+        if (framePending()) flushFrameRecord(false);
+        frame_.hasClock = true;
+        frame_.clock = value;
+        return;
+    }
     std::int64_t micros = 0;
     int frameAfter = 0;
     while (frameAfter < clocks_.count() && !same(value, clocks_[frameAfter] + kFrameSeconds))
@@ -189,11 +261,22 @@ void ReplayWriter::clock(double value) {
 }
 
 void ReplayWriter::notes(int count) {
+    if (oneRecordAFrame()) {
+        if (frame_.hasNotes || frame_.inputs > 0) flushFrameRecord(false);
+        frame_.hasNotes = true;
+        frame_.notes = count;
+        return;
+    }
     record(tag::Notes, zigzag(count - lastNotes_));
     lastNotes_ = count;
 }
 
 void ReplayWriter::input(const InputEvent& event) {
+    if (oneRecordAFrame()) {
+        if (frame_.inputs == kReplayMostInputsARecord) flushFrameRecord(false);
+        frame_.input[static_cast<std::size_t>(frame_.inputs++)] = event;
+        return;
+    }
     using Kind = InputEvent::Kind;
     switch (event.kind) {
         case Kind::Character:
@@ -224,14 +307,111 @@ void ReplayWriter::input(const InputEvent& event) {
 }
 
 void ReplayWriter::frameEnd() {
-    record(tag::FrameEnd, 0);
+    if (oneRecordAFrame())
+        flushFrameRecord(true);
+    else
+        record(tag::FrameEnd, 0);
     send();
 }
 
+void ReplayWriter::frameClock(double value) {
+    std::int64_t micros = 0, lastMicros = 0;
+    const std::int64_t step = stepBetween(lastClock_, value);
+    std::int64_t stepChange = 0;
+    if (wholeMicros(value, micros) && wholeMicros(lastClock_, lastMicros)) {
+        const std::int64_t change = micros - lastMicros - kFrameMicros;
+        if (change == 0) {
+            buffer_[used_++] = head::ClockFrameMicros;
+        } else {
+            buffer_[used_++] = head::ClockMicros;
+            varint(zigzag(change));
+        }
+    } else if (step != 0 && step == lastStep_) {
+        buffer_[used_++] = head::ClockSameStep;
+    } else if (step != 0 && subtractChecked(step, lastStep_, stepChange)) {
+        buffer_[used_++] = head::ClockStep;
+        varint(zigzag(stepChange));
+    } else {
+        buffer_[used_++] = head::ClockExact;
+        const std::uint64_t bits = bitsOf(value);
+        for (int i = 0; i < 8; ++i) buffer_[used_++] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+    lastStep_ = step;
+    lastClock_ = value;
+}
+
+void ReplayWriter::frameInput(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    const auto put = [&](unsigned kind, std::uint64_t payload) {
+        varint((payload << kEventBits) | kind);
+    };
+    switch (event.kind) {
+        case Kind::Character:
+            put(event::Character, static_cast<std::uint8_t>(event.value));
+            return;
+        case Kind::Extended:
+            put(event::Extended, static_cast<std::uint8_t>(event.value));
+            return;
+        case Kind::KeyboardByte:
+            put(event::KeyboardByte, static_cast<std::uint8_t>(event.value));
+            return;
+        case Kind::MouseMoved:
+            put(event::MouseMoved, zigzag(std::int64_t{event.value} - lastX_));
+            varint(zigzag(std::int64_t{event.y} - lastY_));
+            lastX_ = event.value;
+            lastY_ = event.y;
+            return;
+        case Kind::MouseButtons:
+            put(event::MouseButtons, zigzag(event.value));
+            return;
+        case Kind::WindowClosed:
+            put(event::WindowClosed, 0);
+            return;
+        case Kind::FocusLost:
+            put(event::FocusLost, 0);
+            return;
+    }
+}
+
+void ReplayWriter::flushFrameRecord(bool frameEnds) {
+    constexpr std::size_t kMostEventBytes = 2 * kMostVarintBytes;
+    makeRoom(2 * kMostVarintBytes + 1 + sizeof(double) + kMostVarintBytes +
+             kReplayMostInputsARecord * kMostEventBytes);
+    // The head's clock part is put in by frameClock, the rest is added to it.
+    const std::size_t headAt = used_;
+    if (frame_.hasClock)
+        frameClock(frame_.clock);
+    else
+        buffer_[used_++] = head::ClockNone;
+    unsigned rest = frameEnds ? head::FrameEnd : 0u;
+    if (frame_.hasNotes) {
+        const std::int64_t change = std::int64_t{frame_.notes} - lastNotes_;
+        rest |= change == 0 ? head::NotesSame : head::NotesChanged;
+        if (change != 0) varint(zigzag(change));
+        lastNotes_ = frame_.notes;
+    }
+    if (frame_.inputs > 0) {
+        rest |= head::Input;
+        varint(static_cast<std::uint64_t>(frame_.inputs));
+        for (int i = 0; i < frame_.inputs; ++i)
+            frameInput(frame_.input[static_cast<std::size_t>(i)]);
+    }
+    // Every head fits in one byte (Known < 0x80).
+    buffer_[headAt] = static_cast<std::uint8_t>(buffer_[headAt] | rest);
+    frame_.hasClock = frame_.hasNotes = false;
+    frame_.inputs = 0;
+}
+
 void ReplayWriter::end(std::string_view stateLine) {
+    if (oneRecordAFrame() && framePending()) flushFrameRecord(false);
     stateLine = stateLine.substr(0, std::min(stateLine.size(), kReplayMostStateLineBytes));
-    makeRoom(kMostVarintBytes + stateLine.size());
-    varint((std::uint64_t{stateLine.size()} << kTagBits) | tag::End);
+    makeRoom(2 * kMostVarintBytes + stateLine.size());
+    if (oneRecordAFrame()) {
+        varint(head::End);
+        varint(stateLine.size());
+    } else {
+        varint((std::uint64_t{stateLine.size()} << kTagBits) | tag::End);
+    }
     bytes(stateLine.data(), stateLine.size());
     send();
 }
@@ -328,11 +508,13 @@ bool ReplayReader::readHeader(ReplayHeader& header, std::string& error) {
 
     std::uint64_t value = 0;
     if (!varint(value, error)) return false;
-    if (value != kReplayFormatVersion)
+    if (value < kReplayOldestFormatVersion || value > kReplayFormatVersion)
         return fault(error, "a replay of format " + std::to_string(value) +
-                                ", and this VELDROX plays format " +
+                                ", and this VELDROX plays formats " +
+                                std::to_string(kReplayOldestFormatVersion) + " to " +
                                 std::to_string(kReplayFormatVersion));
     header.formatVersion = value;
+    format_ = value;
     if (!varint(value, error)) return false;
     if (value > kReplayMostVersionBytes)
         return fault(error,
@@ -379,29 +561,237 @@ ReplayReader::Next ReplayReader::next(ReplayRecord& record, std::string& error) 
     record.notes = 0;
     record.input = InputEvent{};
     record.stateLine.clear();
-    const auto faulty = [&](std::string message) {
-        fault(error, std::move(message));
-        return Next::Fault;
-    };
-    const long long at = offset_;
-    const auto where = [&] { return " (byte " + std::to_string(at) + ")"; };
+    if (format_ >= 2 && left_.any()) return nextOfFrameRecord(record, error);
+    if (const auto stop = atRecordStart(error)) return *stop;
+    return format_ >= 2 ? nextOfFrameRecord(record, error) : nextReading(record, error);
+}
+
+std::optional<ReplayReader::Next> ReplayReader::atRecordStart(std::string& error) {
     // A record may begin where the file ends only after the end or a whole frame.
     if (at_ == have_) {
         const int b = byte();
-        if (b == -2) return faulty("");
+        if (b == -2) {
+            fault(error, "");
+            return Next::Fault;
+        }
         if (b == -1) {
             if (sawEnd_ || lastWasFrameEnd_) {
                 ended_ = true;
                 return Next::EndOfFile;
             }
             cutInsideAFrame_ = true;
-            return faulty("the replay is cut off in the middle of frame " +
-                          std::to_string(frames_ + 1));
+            fault(error,
+                  "the replay is cut off in the middle of frame " + std::to_string(frames_ + 1));
+            return Next::Fault;
         }
         --at_;
         --offset_;
     }
-    if (sawEnd_) return faulty("the replay goes on after its end" + where());
+    if (sawEnd_) {
+        fault(error, "the replay goes on after its end (byte " + std::to_string(offset_) + ")");
+        return Next::Fault;
+    }
+    return std::nullopt;
+}
+
+ReplayReader::Next ReplayReader::nextOfFrameRecord(ReplayRecord& record, std::string& error) {
+    if (!left_.any()) {
+        const long long at = offset_;
+        std::uint64_t word = 0;
+        if (!varint(word, error)) return Next::Fault;
+        if (!readFrameHead(word, record, error)) {
+            placeFault(error, at);
+            return Next::Fault;
+        }
+        if (record.kind == ReplayRecord::Kind::End) {
+            lastWasFrameEnd_ = false;
+            return Next::Record;
+        }
+    }
+    lastWasFrameEnd_ = false;
+    if (left_.clock) {
+        left_.clock = false;
+        record.kind = ReplayRecord::Kind::Clock;
+        record.clock = recordClock_;
+    } else if (left_.notes) {
+        left_.notes = false;
+        record.kind = ReplayRecord::Kind::Notes;
+        record.notes = recordNotes_;
+    } else if (left_.inputs > 0) {
+        const long long at = offset_;
+        if (!readFrameInput(record, error)) {
+            placeFault(error, at);
+            return Next::Fault;
+        }
+        left_.inputs -= 1;
+    } else {
+        left_.frameEnd = false;
+        record.kind = ReplayRecord::Kind::FrameEnd;
+        lastWasFrameEnd_ = true;
+        ++frames_;
+    }
+    return Next::Record;
+}
+
+bool ReplayReader::readFrameHead(std::uint64_t word, ReplayRecord& record, std::string& error) {
+    if (word == head::End) {
+        std::uint64_t length = 0;
+        if (!varint(length, error)) return false;
+        if (length > kReplayMostStateLineBytes)
+            return fault(error, "the replay ends with a state line of " + std::to_string(length) +
+                                    " bytes (at most " + std::to_string(kReplayMostStateLineBytes) +
+                                    ")");
+        record.kind = ReplayRecord::Kind::End;
+        record.stateLine.assign(length, '\0');
+        if (!fill(reinterpret_cast<std::uint8_t*>(record.stateLine.data()), length))
+            return cutInside(error);
+        if (record.stateLine.find_first_of(std::string_view("\0\n\r", 3)) != std::string::npos)
+            return fault(error, "the replay's final state is not one line");
+        sawEnd_ = true;
+        return true;
+    }
+    const unsigned clockMode = static_cast<unsigned>(word & head::ClockMask);
+    const unsigned notesMode = static_cast<unsigned>(word & head::NotesMask);
+    if ((word & ~std::uint64_t{head::Known}) != 0 || clockMode > head::ClockExact ||
+        notesMode == head::NotesMask || word == 0)
+        return fault(error, "the replay holds an unknown record");
+    if (clockMode != head::ClockNone && !readFrameClock(clockMode, error)) return false;
+    left_.clock = clockMode != head::ClockNone;
+    left_.notes = notesMode != 0;
+    if (notesMode == head::NotesChanged) {
+        std::uint64_t change = 0;
+        if (!varint(change, error)) return false;
+        std::int64_t count = 0;
+        if (!addChecked(lastNotes_, unzigzag(change), count) || !fitsInt(count))
+            return fault(error, "the replay holds a note count out of range");
+        lastNotes_ = count;
+    }
+    recordNotes_ = static_cast<int>(lastNotes_);
+    left_.inputs = 0;
+    if ((word & head::Input) != 0) {
+        std::uint64_t count = 0;
+        if (!varint(count, error)) return false;
+        if (count == 0 || count > static_cast<std::uint64_t>(kReplayMostInputsARecord))
+            return fault(error, "the replay holds a record of " + std::to_string(count) +
+                                    " input events (1 to " +
+                                    std::to_string(kReplayMostInputsARecord) + ")");
+        left_.inputs = static_cast<int>(count);
+    }
+    left_.frameEnd = (word & head::FrameEnd) != 0;
+    return true;
+}
+
+bool ReplayReader::readFrameClock(unsigned mode, std::string& error) {
+    const auto outOfRange = [&] {
+        return fault(error, "the replay holds a clock reading out of range");
+    };
+    std::uint64_t payload = 0;
+    double value = 0;
+    switch (mode) {
+        case head::ClockMicros:
+        case head::ClockFrameMicros: {
+            std::int64_t lastMicros = 0, micros = 0;
+            if (!wholeMicros(lastClock_, lastMicros))
+                return fault(error,
+                             "the replay counts microseconds on from a reading that is none");
+            if (mode == head::ClockMicros && !varint(payload, error)) return false;
+            const std::int64_t change = mode == head::ClockMicros ? unzigzag(payload) : 0;
+            if (!addChecked(lastMicros, kFrameMicros, micros) ||
+                !addChecked(micros, change, micros) || micros > kMostMicros ||
+                micros < -kMostMicros)
+                return outOfRange();
+            value = static_cast<double>(micros) / kMicrosPerSecond;
+            break;
+        }
+        case head::ClockStep:
+        case head::ClockSameStep: {
+            if (mode == head::ClockStep && !varint(payload, error)) return false;
+            std::int64_t step = lastStep_, bits = 0;
+            if (mode == head::ClockStep && !addChecked(lastStep_, unzigzag(payload), step))
+                return outOfRange();
+            if (!steppable(lastClock_) || step == 0 ||
+                !addChecked(static_cast<std::int64_t>(bitsOf(lastClock_)), step, bits) ||
+                bits < 0 || static_cast<std::uint64_t>(bits) >= kInfinityBits)
+                return outOfRange();
+            value = doubleOf(static_cast<std::uint64_t>(bits));
+            break;
+        }
+        case head::ClockExact: {
+            std::array<std::uint8_t, 8> raw{};
+            if (!fill(raw.data(), raw.size())) return cutInside(error);
+            std::uint64_t bits = 0;
+            for (int i = 0; i < 8; ++i) bits |= std::uint64_t{raw[i]} << (8 * i);
+            value = doubleOf(bits);
+            // No host's clock reads infinity or something that is no number.
+            if (!std::isfinite(value)) return outOfRange();
+            break;
+        }
+        default:
+            return fault(error, "the replay holds an unknown record");
+    }
+    lastStep_ = stepBetween(lastClock_, value);
+    lastClock_ = value;
+    recordClock_ = value;
+    return true;
+}
+
+bool ReplayReader::readFrameInput(ReplayRecord& record, std::string& error) {
+    std::uint64_t word = 0;
+    if (!varint(word, error)) return false;
+    const unsigned kind = static_cast<unsigned>(word & ((1u << kEventBits) - 1));
+    const std::uint64_t payload = word >> kEventBits;
+    record.kind = ReplayRecord::Kind::Input;
+    const auto input = [&](InputEvent::Kind k, int value) {
+        record.input = InputEvent{k, value, 0};
+        return true;
+    };
+    switch (kind) {
+        case event::Character:
+        case event::Extended:
+        case event::KeyboardByte: {
+            if (payload > 0xFF) return fault(error, "the replay holds a key code out of range");
+            const auto key = kind == event::Character  ? InputEvent::Kind::Character
+                             : kind == event::Extended ? InputEvent::Kind::Extended
+                                                       : InputEvent::Kind::KeyboardByte;
+            return input(key, static_cast<int>(payload));
+        }
+        case event::MouseMoved: {
+            std::uint64_t dy = 0;
+            if (!varint(dy, error)) return false;
+            std::int64_t x = 0, y = 0;
+            if (!addChecked(lastX_, unzigzag(payload), x) || !addChecked(lastY_, unzigzag(dy), y) ||
+                !fitsInt(x) || !fitsInt(y))
+                return fault(error, "the replay moves the mouse out of range");
+            lastX_ = x;
+            lastY_ = y;
+            record.input =
+                InputEvent{InputEvent::Kind::MouseMoved, static_cast<int>(x), static_cast<int>(y)};
+            return true;
+        }
+        case event::MouseButtons: {
+            const std::int64_t buttons = unzigzag(payload);
+            if (!fitsInt(buttons))
+                return fault(error, "the replay holds mouse buttons out of range");
+            return input(InputEvent::Kind::MouseButtons, static_cast<int>(buttons));
+        }
+        case event::WindowClosed:
+        case event::FocusLost:
+            if (payload != 0) return fault(error, "the replay holds a malformed window event");
+            return input(kind == event::WindowClosed ? InputEvent::Kind::WindowClosed
+                                                     : InputEvent::Kind::FocusLost,
+                         0);
+        default:
+            return fault(error, "the replay holds an unknown input event");
+    }
+}
+
+ReplayReader::Next ReplayReader::nextReading(ReplayRecord& record, std::string& error) {
+    const auto faulty = [&](std::string message) {
+        fault(error, std::move(message));
+        return Next::Fault;
+    };
+    const long long at = offset_;
+    const auto where = [&] { return " (byte " + std::to_string(at) + ")"; };
     std::uint64_t word = 0;
     if (!varint(word, error)) return Next::Fault;
     const unsigned kind = static_cast<unsigned>(word & ((1u << kTagBits) - 1));

@@ -6,16 +6,44 @@
 //
 //   header   8 bytes      the magic 89 'V' 'D' 'X' 0D 0A 1A 0A (a text-mode copy
 //                         or a 7-bit channel damages it, and it is caught here)
-//            varint       the format version (kReplayFormatVersion)
+//            varint       the format version (kReplayFormatVersion, or 1)
 //            varint, n    the program's version, n bytes ("1.1.0")
 //            8 bytes      the host's time of day at the start, an IEEE double, little end first
 //            1 byte       the data file at the start: 0 none, 1 a regular file, 2 something
 //                         else of that name (a directory, a FIFO ...)
 //            varint, n    for a regular file: its first n bytes (all the program reads)
-//   records  varint       (payload << 4) | kind; some kinds carry more bytes after it
 //
 // The varints are unsigned LEB128 (seven bits a byte, least significant first); signed
-// values are zigzag coded (0, -1, 1, -2 ... as 0, 1, 2, 3 ...). The records:
+// values are zigzag coded (0, -1, 1, -2 ... as 0, 1, 2, 3 ...).
+//
+// Format 2 (the machine reads its host once a frame, HostReading::OncePerFrame): one
+// record a frame, holding the frame's readings in the order the machine makes them, the
+// clock, the count of queued notes, the input, and the frame's end; each part is there
+// only when it was read, each value coded as the change from the one before. A record
+// begins with one varint, its head:
+//
+//   bits 0-2  the clock: 0 none; 1 whole microseconds, a varint of the zigzag change
+//             from one frame (16667 us) after the last reading follows; 2 exactly
+//             16667 us after it; 3 a step of the double's bits from the last reading
+//             (positive readings, as a virtual clock's), a varint of the zigzag change
+//             from the last such step follows; 4 the same step as the last; 5 any other
+//             (finite) reading, 8 bytes of IEEE double follow; 7, with no other bit, the
+//             End record: a varint of the length of the final state line and its bytes
+//   bits 3-4  the count of queued notes: 0 none, 1 the same as the last, 2 a varint of
+//             the zigzag change follows
+//   bit 5     input: a varint n (1 to kReplayMostInputsARecord), n events follow, each a
+//             varint (payload << 3) | kind: 0 Character, 1 Extended, 2 KeyboardByte
+//             (payload the code), 3 MouseMoved (payload the zigzag change of x, then a
+//             varint of that of y), 4 MouseButtons (the zigzag bits), 5 WindowClosed,
+//             6 FocusLost
+//   bit 6     the frame ends here (its input is taken in); the readings at the reset,
+//             before the first frame, make a record without it
+//
+// A frame of the simulator whose clock moves on as the last one did takes one byte; a
+// window's frame two or three, a few more when the mouse moves.
+//
+// Format 1 (every reading went to the host, HostReading::AtEveryRead): one record a
+// reading or event, each a varint (payload << 4) | kind, some kinds with more bytes after it:
 //
 //   0 ClockMicros   a clock reading of whole microseconds: payload the zigzag change
 //                   from the last such reading (starting at 0)
@@ -33,8 +61,6 @@
 //                   one of the last four different readings: payload 0 the last, 1 the
 //                   one before, up to 3
 //
-// A window's clock runs in whole microseconds, so its readings take one to three bytes;
-// a virtual clock (the simulator's) mostly moves on by whole frames, which take one.
 // The writer sends each frame's records to the file at the end of that frame, so a
 // recording cut off by a crash or a kill still holds every frame up to the last one;
 // the reader takes a file that ends after a whole frame as such a recording, and says
@@ -42,6 +68,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,7 +78,12 @@ namespace veldrox {
 
 inline constexpr std::array<std::uint8_t, 8> kReplayMagic = {0x89, 'V',  'D',  'X',
                                                              '\r', '\n', 0x1A, '\n'};
-inline constexpr std::uint64_t kReplayFormatVersion = 1;
+inline constexpr std::uint64_t kReplayFormatVersion = 2;
+// The oldest format this program still plays.
+inline constexpr std::uint64_t kReplayOldestFormatVersion = 1;
+// The input events one record of format 2 holds at most; a frame with more takes more
+// records.
+inline constexpr int kReplayMostInputsARecord = 64;
 // Bounds of the header's and the end's texts, so no file makes the reader take more.
 inline constexpr std::size_t kReplayMostVersionBytes = 32;
 // More than the program ever reads of its data file.
@@ -141,11 +173,31 @@ class ReplayWriter {
     void bytes(const void* data, std::size_t size);
     void makeRoom(std::size_t size);
     void send();
+    bool oneRecordAFrame() const { return format_ >= 2; }
+    // Format 2: the record gathered so far goes into the buffer.
+    void flushFrameRecord(bool frameEnds);
+    bool framePending() const { return frame_.hasClock || frame_.hasNotes || frame_.inputs > 0; }
+    void frameClock(double value);
+    void frameInput(const InputEvent& event);
+
+    // The readings of the format 2 record being gathered.
+    struct PendingRecord {
+        bool hasClock = false;
+        bool hasNotes = false;
+        double clock = 0;
+        int notes = 0;
+        int inputs = 0;
+        std::array<InputEvent, kReplayMostInputsARecord> input{};
+    };
 
     ReplaySink& sink_;
     std::array<std::uint8_t, kBufferSize> buffer_{};
     std::size_t used_ = 0;
     bool failed_ = false;
+    std::uint64_t format_ = kReplayFormatVersion;
+    PendingRecord frame_;
+    double lastClock_ = 0;
+    std::int64_t lastStep_ = 0;
     ReplayClockHistory clocks_;
     std::int64_t lastMicros_ = 0;
     std::int64_t lastNotes_ = 0;
@@ -190,6 +242,25 @@ class ReplayReader {
     bool fill(std::uint8_t* data, std::size_t size);
     bool fault(std::string& error, std::string message);
     bool cutInside(std::string& error);
+    // Format 1: the next record of the file. Format 2: the next part of the record being
+    // read, or the head (and the clock and count) of the next record.
+    Next nextReading(ReplayRecord& record, std::string& error);
+    Next nextOfFrameRecord(ReplayRecord& record, std::string& error);
+    bool readFrameHead(std::uint64_t head, ReplayRecord& record, std::string& error);
+    bool readFrameClock(unsigned mode, std::string& error);
+    bool readFrameInput(ReplayRecord& record, std::string& error);
+    // At a record's start: whether one may begin here, EndOfFile when the file ends
+    // where it may.
+    std::optional<Next> atRecordStart(std::string& error);
+
+    // What is left to give of the format 2 record being read.
+    struct RecordLeft {
+        bool clock = false;
+        bool notes = false;
+        int inputs = 0;
+        bool frameEnd = false;
+        bool any() const { return clock || notes || inputs > 0 || frameEnd; }
+    };
 
     ReplaySource& source_;
     std::array<std::uint8_t, kBufferSize> buffer_{};
@@ -203,6 +274,12 @@ class ReplayReader {
     bool ended_ = false;
     bool cutInsideAFrame_ = false;
     long long lastFrame_ = -1;  // endAfterFrame; -1 none
+    std::uint64_t format_ = kReplayFormatVersion;
+    RecordLeft left_;
+    double recordClock_ = 0;
+    int recordNotes_ = 0;
+    double lastClock_ = 0;
+    std::int64_t lastStep_ = 0;
     ReplayClockHistory clocks_;
     std::int64_t lastMicros_ = 0;
     std::int64_t lastNotes_ = 0;

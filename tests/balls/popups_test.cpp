@@ -19,7 +19,7 @@ class Popups : public FreshProgram {
         FreshProgram::SetUp();
         selectPages(1, 0);
     }
-    void waitOneFrame() { host.sleepUntil(host.elapsed() + kFrameSeconds); }
+    void waitOneFrame() { moveClockTo(host, host.elapsed() + kFrameSeconds); }
 };
 
 // Each digit's 5 rows of 3 cells, read left to right and top to bottom.

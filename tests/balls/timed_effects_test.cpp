@@ -90,7 +90,7 @@ TEST_F(TimedEffects, APauseHoldsTheBallsUntilItsLastSecondHasGone) {
     for (int tick = 1; tick <= 200 && motion.ballsPaused; ++tick) {
         // To the middle of the next tick.
         const auto ticks = static_cast<long long>(host.elapsed() * kTicksPerSecond);
-        host.sleepUntil((static_cast<double>(ticks) + 1.5) / kTicksPerSecond);
+        moveClockTo(host, (static_cast<double>(ticks) + 1.5) / kTicksPerSecond);
         countDownMotionEffects();
         if (motion.motionSeconds != secondsSeen.back()) secondsSeen.push_back(motion.motionSeconds);
         ticksPaused = tick;

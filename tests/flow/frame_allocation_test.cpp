@@ -70,8 +70,8 @@ TEST_F(FrameAllocation, RecordingThemAllocatesNothingEither) {
     resetProgram(recording);
     EXPECT_EQ(allocationsInAThousandFrames(host), 0);
     setInputTap(nullptr);
-    // A frame's readings and events went out: the recording really ran.
-    EXPECT_GT(sink.bytes, 1000 * 10);
+    // Each frame's record went out, a byte at least: the recording really ran.
+    EXPECT_GT(sink.bytes, 1000);
 }
 
 }  // namespace

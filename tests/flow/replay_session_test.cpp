@@ -29,6 +29,7 @@
 #include "flow/program_reset.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/input_events.h"
+#include "machine/test_switches.h"
 #include "support/child_process.h"
 #include "support/replay_bytes.h"
 #include "support/scenario.h"
@@ -126,7 +127,7 @@ TEST(Replay, AReplayThatLeavesItsRecordingSaysWhereAndHowAndEndsWithItsStatus) {
          "recording holds a clock reading"},
         {"a reading of the clock turned into a note count",
          [&](auto& r) {
-             ReplayRecord& c = r[nth(r, Kind::Clock, 500)];
+             ReplayRecord& c = r[nth(r, Kind::Clock, 200)];
              c.kind = Kind::Notes;
          },
          {4},
@@ -170,6 +171,42 @@ TEST(Replay, AReplayThatLeavesItsRecordingSaysWhereAndHowAndEndsWithItsStatus) {
         EXPECT_EQ(std::count(played.errors.begin(), played.errors.end(), '\n'), 1) << c.what;
         EXPECT_EQ(outputLines(played.out, "state ").size(), 1u) << c.what;
     }
+}
+
+// The frame loop reading the clock and the keys once more each pass changes nothing a
+// player sees: every recorded game of format 2 still ends in its stored state. A game of
+// format 1, which journals each of those readings, leaves its recording at the first
+// extra one, so the change is a real one.
+TEST(Replay, RecordedGamesSurviveAFrameLoopThatReadsTheHostOnceMore) {
+    struct ExtraReads {
+        ExtraReads() { testSwitches.extraReadsInFrameLoop = true; }
+        ~ExtraReads() { testSwitches.extraReadsInFrameLoop = false; }
+        ExtraReads(const ExtraReads&) = delete;
+        ExtraReads& operator=(const ExtraReads&) = delete;
+    };
+    std::set<std::uint64_t> formats;
+    for (const auto& entry : fs::directory_iterator(VELDROX_REPLAY_DIR)) {
+        if (entry.path().extension() != ".vdr") continue;
+        const std::string path = entry.path().string();
+        std::string error;
+        const auto replay = Replay::open(path, error);
+        ASSERT_TRUE(replay) << path << ": " << error;
+        const std::uint64_t format = replay->header().formatVersion;
+        formats.insert(format);
+        const ExtraReads extra;
+        const Played played = replayFile(path);
+        if (format >= 2) {
+            EXPECT_EQ(played.status, 0) << path << ": " << played.errors;
+            EXPECT_EQ(played.out, *replay->endState() + "\n") << path;
+        } else {
+            EXPECT_EQ(played.status, 4) << path << ": " << played.errors;
+            EXPECT_NE(played.errors.find("the program reads the clock where the recording holds"),
+                      std::string::npos)
+                << path << ": " << played.errors;
+        }
+    }
+    // One recording of each format this program plays is kept.
+    EXPECT_EQ(formats, (std::set<std::uint64_t>{1, kReplayFormatVersion}));
 }
 
 TEST(Replay, ACutOffReplayEndsAtItsLastWholeFrame) {
@@ -601,7 +638,8 @@ TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
     const Case cases[] = {
         {recorded.path,
          0,
-         {"made by: VELDROX " + back.header.programVersion + " (replay format 1)\n",
+         {"made by: VELDROX " + back.header.programVersion + " (replay format " +
+              std::to_string(kReplayFormatVersion) + ")\n",
           "the game started at 12:00:00 of its day", "frames: " + endFrame + "\n", "length: 0:0",
           " s of the recorded clock)\n", "data file at the start: none (a fresh start)\n",
           "final state: " + recorded.endState + "\n"}},
@@ -609,6 +647,11 @@ TEST(Replay, ItsInfoSaysWhatItIsWithoutPlayingIt) {
          0,
          {"frames: 100\n", "final state: none, the recording was cut off after frame 100\n"}},
         {farPath, 0, {"frames: 1\n", "length: 1e+300 s of the recorded clock\n"}},
+        // The game kept in format 1.
+        {std::string(VELDROX_REPLAY_DIR) + "/three_levels_format1.vdr",
+         0,
+         {"made by: VELDROX 1.1.0 (replay format 1)\n", "frames: 3715\n",
+          "length: 1:01 (61.917 s of the recorded clock)\n", "level=4 score=10480 "}},
         {recorded.run.directory + "/nothing.vdr", 2, {"veldrox: ", "nothing.vdr: cannot read"}},
     };
     for (const Case& c : cases) {
@@ -666,11 +709,11 @@ TEST(Replay, FilesThatAreNoReplayGiveOneLineAndStatusTwoWithoutWaiting) {
 }
 
 TEST(Replay, ARecordingThatCannotBeWrittenSaysSoOnceAndTheGamePlaysOn) {
-    // Files may grow to 2 KB: the data file is written, the recording stops short.
+    // Files may grow to 512 bytes: the data file is written, the recording stops short.
     const ChildEnd end = runInChild(
         [] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit small{2048, 2048};
+            const rlimit small{512, 512};
             ::setrlimit(RLIMIT_FSIZE, &small);
             sim::Options options;
             options.recordPath = "game.vdr";

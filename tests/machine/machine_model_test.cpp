@@ -3,12 +3,15 @@
 
 #include <cmath>
 
+#include "flow/program_reset.h"
+#include "hosts/headless/headless_host.h"
 #include "machine/clock.h"
 #include "machine/input_events.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/palette.h"
 #include "machine/screen.h"
+#include "machine/sound.h"
 #include "machine/text.h"
 #include "support/fresh_program.h"
 
@@ -283,7 +286,7 @@ TEST_F(MachineModel, ClockAdvancesInTicksAndFallsBackAtMidnight) {
     resetProgram(lateHost);
     const float before = seconds();
     EXPECT_GT(before, 86399.0f);
-    lateHost.sleepUntil(0.2);
+    moveClockTo(lateHost, 0.2);
     EXPECT_LT(seconds(), 1.0f);
 }
 
@@ -292,13 +295,13 @@ TEST_F(MachineModel, TheClockAndItsTickCounterStepOncePerTick) {
     // 43200 s are 786240 ticks, whose low byte is 64.
     EXPECT_EQ(seconds(), 43200.0f);
     EXPECT_EQ(tickCounterLow(), 64);
-    host.sleepUntil(0.9 * tick);
+    moveClockTo(host, 0.9 * tick);
     EXPECT_EQ(seconds(), 43200.0f);
     EXPECT_EQ(tickCounterLow(), 64);
-    host.sleepUntil(1.1 * tick);
+    moveClockTo(host, 1.1 * tick);
     EXPECT_EQ(seconds(), static_cast<float>(786241 / kTicksPerSecond));
     EXPECT_EQ(tickCounterLow(), 65);
-    host.sleepUntil(192.1 * tick);
+    moveClockTo(host, 192.1 * tick);
     EXPECT_EQ(tickCounterLow(), 0);
 }
 
@@ -326,6 +329,63 @@ TEST_F(MachineModel, APollingLoopGetsFramesAndNeverHangs) {
 TEST_F(MachineModel, ClosingTheWindowUnwindsTheNextFrame) {
     host.onFrame = [] { hostWindowClosed(); };
     EXPECT_THROW(showDrawingPage(), WindowClosed);
+}
+
+// A headless host that counts how often the machine asks for its clock and its queue.
+class CountingHost final : public HeadlessHost {
+  public:
+    using HeadlessHost::HeadlessHost;
+    double elapsed() override {
+        ++clockReads;
+        return HeadlessHost::elapsed();
+    }
+    int pendingNotes() override {
+        ++queueReads;
+        return HeadlessHost::pendingNotes();
+    }
+    int clockReads = 0, queueReads = 0;
+};
+
+// However often the rules look in a frame, the host is read once a frame, and the
+// clock a rule sees moves on only with the frames.
+TEST(FrameReadings, TheHostIsReadOnceAFrameAndTheClockMovesOnWithTheFrames) {
+    CountingHost counting(43200.0);
+    resetProgram(counting);
+    EXPECT_EQ(counting.clockReads, 1);
+    EXPECT_EQ(counting.queueReads, 1);
+    for (int frame = 1; frame <= 30; ++frame) {
+        const float atStart = seconds();
+        for (int look = 0; look < 50; ++look) {
+            EXPECT_EQ(seconds(), atStart);
+            static_cast<void>(tickCounterLow());
+            static_cast<void>(queuedNotes());
+        }
+        // The host's own clock moves on inside the frame; the rules' does not.
+        counting.sleepUntil(counting.HeadlessHost::elapsed() + 0.3);
+        EXPECT_EQ(seconds(), atStart);
+        frameTick();
+        EXPECT_EQ(counting.clockReads, 1 + frame);
+        EXPECT_EQ(counting.queueReads, 1 + frame);
+        EXPECT_EQ(lastElapsedReading(), counting.HeadlessHost::elapsed());
+    }
+}
+
+// The count of queued notes a rule sees is the frame's count from the host and the
+// notes queued in the frame since.
+TEST(FrameReadings, TheNotesQueuedInAFrameAddToItsCount) {
+    HeadlessHost host(43200.0);
+    resetProgram(host);
+    playTune("MB L64 CDEFG");
+    EXPECT_EQ(queuedNotes(), 5);
+    EXPECT_EQ(host.pendingNotes(), 5);
+    // The host sounds them as its clock goes; the rules see it at the next frame.
+    host.sleepUntil(host.elapsed() + 10);
+    EXPECT_EQ(host.pendingNotes(), 0);
+    EXPECT_EQ(queuedNotes(), 5);
+    frameTick();
+    EXPECT_EQ(queuedNotes(), 0);
+    tone(440, 1);
+    EXPECT_EQ(queuedNotes(), 1);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class LevelUnderWay : public FreshProgram {
     // The clock moves on by whole ticks of 1/18.2 s, to the middle of a tick.
     void advanceTicks(int ticks) {
         const auto now = static_cast<long long>(std::floor(host.elapsed() * kTicksPerSecond));
-        host.sleepUntil((static_cast<double>(now + ticks) + 0.5) / kTicksPerSecond);
+        moveClockTo(host, (static_cast<double>(now + ticks) + 0.5) / kTicksPerSecond);
     }
     // Lets every queued note sound, so that effects start from an empty queue.
     void silence() {

@@ -7,10 +7,13 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "machine/clock.h"
 #include "machine/machine.h"
 #include "support/replay_bytes.h"
 
@@ -48,8 +51,10 @@ ReplayRecord end(std::string line) {
     return r;
 }
 
-ReplayHeader header(StoredFileKind kind = StoredFileKind::Regular, std::string bytes = "") {
+ReplayHeader header(StoredFileKind kind = StoredFileKind::Regular, std::string bytes = "",
+                    std::uint64_t format = kReplayFormatVersion) {
     ReplayHeader h;
+    h.formatVersion = format;
     h.programVersion = "1.1.0";
     h.startTimeOfDay = 86399.999;
     h.dataFileKind = kind;
@@ -94,17 +99,35 @@ TEST(ReplayFormat, EveryRecordComesBackAsWrittenEdgeValuesToo) {
         input(Event::MouseButtons, INT_MIN), input(Event::MouseButtons, INT_MAX),
         input(Event::WindowClosed, 0), input(Event::FocusLost, 0), frameEnd(), frameEnd(),
         clockAt(13), end("state frame=2 seconds=0.00 where=start")};
-    const ReplayHeader written = header(StoredFileKind::Regular, std::string("a\0\r\n\x1a\xff", 6));
-    const ReadBack back = readBack(writeReplay(written, records));
-    ASSERT_TRUE(back.headerRead) << back.error;
-    EXPECT_EQ(back.header.programVersion, written.programVersion);
-    EXPECT_EQ(back.header.startTimeOfDay, written.startTimeOfDay);
-    EXPECT_EQ(back.header.dataFileKind, written.dataFileKind);
-    EXPECT_EQ(back.header.dataFileBytes, written.dataFileBytes);
-    EXPECT_EQ(back.last, ReplayReader::Next::EndOfFile) << back.error;
-    EXPECT_FALSE(back.cutOff);
-    EXPECT_EQ(back.frames, 2);
-    expectSameRecords(back.records, records);
+    // A frame of more input events than one record of format 2 holds.
+    std::vector<ReplayRecord> crowded = {clockAt(20), notes(1)};
+    for (int i = 0; i < 3 * kReplayMostInputsARecord + 5; ++i)
+        crowded.push_back(i % 2 == 0 ? input(Event::MouseMoved, i, 349 - i)
+                                     : input(Event::Character, i));
+    crowded.push_back(frameEnd());
+    struct Case {
+        const std::vector<ReplayRecord>& records;
+        long long frames;
+        bool ended;  // with the End record
+    };
+    for (const std::uint64_t format : {std::uint64_t{1}, kReplayFormatVersion}) {
+        for (const Case& c : {Case{records, 2, true}, Case{crowded, 1, false}}) {
+            const std::vector<ReplayRecord>& writtenRecords = c.records;
+            const ReplayHeader written =
+                header(StoredFileKind::Regular, std::string("a\0\r\n\x1a\xff", 6), format);
+            const ReadBack back = readBack(writeReplay(written, writtenRecords));
+            ASSERT_TRUE(back.headerRead) << back.error;
+            EXPECT_EQ(back.header.formatVersion, format);
+            EXPECT_EQ(back.header.programVersion, written.programVersion);
+            EXPECT_EQ(back.header.startTimeOfDay, written.startTimeOfDay);
+            EXPECT_EQ(back.header.dataFileKind, written.dataFileKind);
+            EXPECT_EQ(back.header.dataFileBytes, written.dataFileBytes);
+            EXPECT_EQ(back.last, ReplayReader::Next::EndOfFile) << format << back.error;
+            EXPECT_EQ(back.cutOff, !c.ended) << format;
+            EXPECT_EQ(back.frames, c.frames) << format;
+            expectSameRecords(back.records, writtenRecords);
+        }
+    }
 }
 
 TEST(ReplayFormat, TheHeaderKeepsEachKindOfDataFileAndCutsTheLongTexts) {
@@ -137,7 +160,7 @@ TEST(ReplayFormat, TheHeaderKeepsEachKindOfDataFileAndCutsTheLongTexts) {
 
 // A frame of play in the window: a dozen readings of a clock in whole microseconds a
 // few microseconds apart, one a frame later, a couple of note counts, a mouse move.
-TEST(ReplayFormat, AFrameOfPlayInTheWindowTakesAFewBytesAReading) {
+TEST(ReplayFormat, AFrameOfPlayInTheWindowTakesAFewBytesAReadingInFormatOne) {
     std::vector<ReplayRecord> frames;
     long long micros = 12345678;
     for (int i = 0; i < 100; ++i) {
@@ -152,16 +175,17 @@ TEST(ReplayFormat, AFrameOfPlayInTheWindowTakesAFewBytesAReading) {
         frames.push_back(input(Event::MouseMoved, 321 + i % 3, 120));
         frames.push_back(frameEnd());
     }
-    const std::size_t headerBytes = writeReplay(header(), {}).size();
+    const ReplayHeader formatOne = header(StoredFileKind::Regular, "", 1);
+    const std::size_t headerBytes = writeReplay(formatOne, {}).size();
     const double perFrame =
-        static_cast<double>(writeReplay(header(), frames).size() - headerBytes) / 100;
+        static_cast<double>(writeReplay(formatOne, frames).size() - headerBytes) / 100;
     // 12 readings, 2 counts, a move and the frame's end: 16 records.
     EXPECT_LE(perFrame, 16 * 2.0);
     EXPECT_GE(perFrame, 16);
 }
 
 // The simulator's frames: the clock moves on by a frame, a short wait in each.
-TEST(ReplayFormat, AFrameOfTheVirtualClockTakesAByteAReading) {
+TEST(ReplayFormat, AFrameOfTheVirtualClockTakesAByteAReadingInFormatOne) {
     std::vector<ReplayRecord> frames;
     double frameStart = 2.0 / 3;
     for (int i = 0; i < 100; ++i) {
@@ -170,9 +194,60 @@ TEST(ReplayFormat, AFrameOfTheVirtualClockTakesAByteAReading) {
         frames.push_back(clockAt(frameStart));
         frames.push_back(frameEnd());
     }
-    const std::size_t headerBytes = writeReplay(header(), {}).size();
+    const ReplayHeader formatOne = header(StoredFileKind::Regular, "", 1);
+    const std::size_t headerBytes = writeReplay(formatOne, {}).size();
     // The first reading is exact (9 bytes); each later frame takes 3.
-    EXPECT_EQ(writeReplay(header(), frames).size() - headerBytes, 9 + 2 + 99 * 3u);
+    EXPECT_EQ(writeReplay(formatOne, frames).size() - headerBytes, 9 + 2 + 99 * 3u);
+}
+
+// Format 2: a frame is one record of the frame's readings, its clock, its count of
+// queued notes and its input; what did not change takes nothing beyond the head.
+TEST(ReplayFormat, AFrameIsOneRecordOfAFewBytesInFormatTwo) {
+    struct Case {
+        const char* what;
+        std::function<void(int, std::vector<ReplayRecord>&)> frame;
+        double bytesAFrame;
+    };
+    // The simulator: the clock one frame and a 1 ms wait on, as each frame of play.
+    const auto virtualClock = [](int i) {
+        return (i + 1) * kFrameSeconds + 1.0 / (kTicksPerSecond * 54) + 100;
+    };
+    const Case cases[] = {
+        {"a virtual clock, the notes unchanged",
+         [&](int i, auto& r) {
+             r.push_back(clockAt(virtualClock(i)));
+             r.push_back(notes(3));
+             r.push_back(frameEnd());
+         },
+         1.25},
+        {"a window's clock exactly a frame on",
+         [&](int i, auto& r) {
+             r.push_back(clockAt((1000000 + 16667 * i) / 1e6));
+             r.push_back(notes(0));
+             r.push_back(frameEnd());
+         },
+         1},
+        {"a window's clock a little late, a note queued, the mouse moving",
+         [&](int i, auto& r) {
+             r.push_back(clockAt((1000000 + 16667 * i + (i * 37) % 120) / 1e6));
+             r.push_back(notes(i % 5));
+             r.push_back(input(Event::MouseMoved, 321 + i % 3, 120 - i % 2));
+             r.push_back(frameEnd());
+         },
+         6.5},
+    };
+    for (const Case& c : cases) {
+        std::vector<ReplayRecord> frames;
+        for (int i = 0; i < 200; ++i) c.frame(i, frames);
+        const std::size_t headerBytes = writeReplay(header(), {}).size();
+        const std::string bytes = writeReplay(header(), frames);
+        // The first frame's clock may take its 8 bytes.
+        const double perFrame = static_cast<double>(bytes.size() - headerBytes - 9) / 200;
+        EXPECT_LE(perFrame, c.bytesAFrame) << c.what;
+        const ReadBack back = readBack(bytes);
+        EXPECT_EQ(back.frames, 200) << c.what << back.error;
+        expectSameRecords(back.records, frames);
+    }
 }
 
 // A small replay of three frames and its end.
@@ -181,13 +256,15 @@ struct SmallReplay {
     std::vector<std::size_t> wholeFrameEnds;  // after the header and after each frame
 };
 
-SmallReplay smallReplay() {
+SmallReplay smallReplay(std::uint64_t format) {
     StringSink sink;
     ReplayWriter writer(sink);
-    writer.header(header(StoredFileKind::Regular, "1000 1 A\r\n"));
+    writer.header(header(StoredFileKind::Regular, "1000 1 A\r\n", format));
     for (int f = 0; f < 3; ++f) {
         writer.clock(0.5 + f * 0.016667);
         writer.clock(0.5 + f * 0.016667 + 1.0 / 3);
+        // A reading below zero, which only an exact double holds.
+        if (f == 1) writer.clock(-0.25);
         writer.notes(f);
         writer.input({Event::MouseMoved, 100 + f, 50 - f});
         writer.input({Event::Character, 'q'});
@@ -200,8 +277,7 @@ SmallReplay smallReplay() {
     return replay;
 }
 
-TEST(ReplayFormat, ACutAfterAWholeFrameIsACutOffRecordingAndAnyOtherCutSaysWhatIsWhole) {
-    const SmallReplay replay = smallReplay();
+void expectCutsSayWhatIsWhole(const SmallReplay& replay) {
     for (std::size_t cut = 0; cut < replay.bytes.size(); ++cut) {
         const ReadBack back = readBack(replay.bytes.substr(0, cut));
         const auto boundary =
@@ -234,6 +310,10 @@ TEST(ReplayFormat, ACutAfterAWholeFrameIsACutOffRecordingAndAnyOtherCutSaysWhatI
     EXPECT_FALSE(whole.cutOff);
 }
 
+TEST(ReplayFormat, ACutAfterAWholeFrameIsACutOffRecordingAndAnyOtherCutSaysWhatIsWhole) {
+    for (const std::uint64_t format : {std::uint64_t{1}, kReplayFormatVersion})
+        expectCutsSayWhatIsWhole(smallReplay(format));
+}
 std::string varint(std::uint64_t v) {
     std::string s;
     while (v >= 0x80) {
@@ -276,7 +356,9 @@ TEST(ReplayFormat, FilesThatAreNoReplayThisProgramPlaysAreRefusedWithOneLine) {
         {"a zip file", "PK\x03\x04\x14\x00\x00\x00\x08\x00", "not a VELDROX replay"},
         {"text", "state frame=1 seconds=0.00\n", "not a VELDROX replay"},
         {"magic through a text-mode copy", "\x89VDX\n\x1a\n", "not a VELDROX replay"},
-        {"another format", handHeader(2), "a replay of format 2, and this VELDROX plays format 1"},
+        {"another format", handHeader(3),
+         "a replay of format 3, and this VELDROX plays formats 1 to 2"},
+        {"format 0", handHeader(0), "a replay of format 0"},
         {"a format beyond any number", magic() + std::string(10, '\xff') + '\x01',
          "holds a number too"},
         {"a huge version", magic() + varint(1) + varint(1000000), "version of 1000000 bytes"},
@@ -324,12 +406,64 @@ TEST(ReplayFormat, FilesThatAreNoReplayThisProgramPlaysAreRefusedWithOneLine) {
          ok + record(5, 0) + varint(199) + record(5, 0) + varint(~std::uint64_t{0}),
          "moves the mouse out of range"},
     };
-    for (const Case& c : cases) {
-        const ReadBack back = readBack(c.bytes);
-        EXPECT_TRUE(!back.headerRead || back.last == ReplayReader::Next::Fault) << c.what;
-        EXPECT_NE(back.error.find(c.message), std::string::npos) << c.what << ": " << back.error;
-        EXPECT_EQ(back.error.find('\n'), std::string::npos) << c.what;
-    }
+    // Format 2: the heads, clocks and events of one record a frame.
+    const std::string two = handHeader(2);
+    const auto zz = [](std::int64_t v) {
+        return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+    };
+    const std::string inputs = "\x60";  // input and the frame's end
+    const Case formatTwo[] = {
+        {"a head of unknown bits", two + varint(0x80), "an unknown record (byte 24)"},
+        {"an empty head", two + varint(0), "an unknown record (byte 24)"},
+        {"an unknown kind of clock", two + "\x06", "an unknown record"},
+        {"an unknown kind of count", two + "\x18", "an unknown record"},
+        {"the end with a frame's end", two + "\x47", "an unknown record"},
+        {"microseconds on from an inexact reading", two + "\x05" + le64(1.0 / 3) + "\x02",
+         "counts microseconds on from a reading that is none"},
+        {"a clock beyond exact microseconds", two + "\x01" + varint(zz(std::int64_t{1} << 55)),
+         "clock reading out of range"},
+        {"a step from a reading below zero", two + "\x05" + le64(-1.0) + "\x04",
+         "clock reading out of range"},
+        // 1.0 stepped on from 0 by its own bits and then by 2^52 more: infinity's bits.
+        {"a step up to infinity",
+         two + "\x05" + le64(1.0) + "\x03" + varint(zz(std::int64_t{1} << 52)),
+         "clock reading out of range"},
+        {"a step past 64 bits",
+         two + "\x05" + le64(std::numeric_limits<double>::max()) + "\x03" +
+             varint(zz(std::numeric_limits<std::int64_t>::max())),
+         "clock reading out of range"},
+        {"an exact reading that is no number",
+         two + "\x05" + le64(std::numeric_limits<double>::quiet_NaN()),
+         "clock reading out of range (byte 24)"},
+        {"a count beyond an int", two + "\x50" + varint(std::uint64_t{1} << 33),
+         "note count out of range"},
+        {"no input events", two + inputs + varint(0), "a record of 0 input events"},
+        {"too many input events", two + inputs + varint(65), "a record of 65 input events"},
+        {"a key code past 255", two + inputs + varint(1) + varint(256 << 3),
+         "key code out of range"},
+        {"an unknown input event", two + inputs + varint(1) + varint(7), "unknown input event"},
+        {"a window event with a payload", two + inputs + varint(1) + varint(1 << 3 | 5),
+         "malformed window event"},
+        {"buttons beyond an int",
+         two + inputs + varint(1) + varint(zz(std::int64_t{1} << 33) << 3 | 4),
+         "mouse buttons out of range"},
+        {"a mouse move past 64 bits",
+         two + inputs + varint(2) + varint(3) + varint(200) + varint(3) + varint(~std::uint64_t{1}),
+         "moves the mouse out of range"},
+        {"a huge state line", two + varint(7) + varint(std::uint64_t{1} << 30),
+         "a state line of 1073741824 bytes (at most 4096)"},
+        {"a state line of two lines", two + varint(7) + varint(3) + "a\nb", "not one line"},
+        {"bytes after the end", two + varint(7) + varint(1) + "s" + "\x40",
+         "goes on after its end"},
+    };
+    for (const auto& table : {std::span<const Case>(cases), std::span<const Case>(formatTwo)})
+        for (const Case& c : table) {
+            const ReadBack back = readBack(c.bytes);
+            EXPECT_TRUE(!back.headerRead || back.last == ReplayReader::Next::Fault) << c.what;
+            EXPECT_NE(back.error.find(c.message), std::string::npos)
+                << c.what << ": " << back.error;
+            EXPECT_EQ(back.error.find('\n'), std::string::npos) << c.what;
+        }
 }
 
 }  // namespace

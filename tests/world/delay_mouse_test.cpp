@@ -13,7 +13,7 @@ namespace {
 using DelayMouse = FreshProgram;
 
 TEST_F(DelayMouse, FirstDelayWaitsOutTheTickAndOneMoreWhateverItIsAsked) {
-    host.sleepUntil(0.01);  // somewhere inside a tick
+    moveClockTo(host, 0.01);  // somewhere inside a tick
     delay(1000);
     const double tick = 1.0 / kTicksPerSecond;
     EXPECT_GT(host.elapsed(), tick);
