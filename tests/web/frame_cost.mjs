@@ -7,9 +7,11 @@
 // 30): the display's frames and the game's pictures a second, the main thread's
 // time a display frame (the tasks the renderer's main thread ran, from the DevTools
 // protocol's Performance metrics) and the CPU time of the renderer and GPU processes.
-// Each is measured with the page's canvas at 1390 x 1043 (a 1400 x 1100 window) and
-// at 1920 x 1080 with device-pixel ratio 2 under 4x CPU throttling, each in a browser
-// of its own. SIZES=WIDTHxHEIGHTxRATIO[xTHROTTLE],... chooses other windows.
+// Each is measured in a 1400 x 1100 window (the page's canvas 1390 x 1043), and at
+// 1920 x 1080 with device-pixel ratio 2 as it is and under 4x CPU throttling, each
+// in a browser of its own; SIZES=WIDTHxHEIGHTxRATIO[xTHROTTLE],... chooses other
+// windows, RUNS=N measures each N times, the pages taking turns, and gives medians.
+// (Under throttling the CPU figure is mostly the throttling's own.)
 import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 
@@ -19,7 +21,7 @@ import { launchBrowser, loadFont, site } from './support.mjs';
 
 const seconds = Number(process.argv[2] ?? 30);
 const sites = process.argv.length > 3 ? process.argv.slice(3).map((folder) => resolve(folder)) : [site];
-const sizes = (process.env.SIZES ?? '1400x1100x1x1,1920x1080x2x4').split(',').map((size) => {
+const sizes = (process.env.SIZES ?? '1400x1100x1x1,1920x1080x2x1,1920x1080x2x4').split(',').map((size) => {
   const [width, height, ratio, throttle] = size.split('x').map(Number);
   return { width, height, ratio, throttle: throttle || 1 };
 });
@@ -94,15 +96,29 @@ async function measure(folder, size) {
   }
 }
 
-console.log(`${seconds} s of level 1 each, in a browser of its own`);
+const runs = Number(process.env.RUNS ?? 1);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const figure = (values, digits, unit) =>
+  values.length > 1
+    ? `${median(values).toFixed(digits)}${unit} (${Math.min(...values).toFixed(digits)}-${Math.max(...values).toFixed(digits)})`
+    : `${values[0].toFixed(digits)}${unit}`;
+
+console.log(`${seconds} s of level 1 each, in a browser of its own; ${runs > 1 ? `medians of ${runs} runs (range)` : 'one run'}`);
 console.log('| window | page | canvas | display frames/s | pictures/s | main thread a frame | renderer + GPU CPU |');
 console.log('|---|---|---|---:|---:|---:|---:|');
 for (const size of sizes) {
   const window = `${size.width} x ${size.height} x ${size.ratio}${size.throttle > 1 ? `, ${size.throttle}x throttled` : ''}`;
-  for (const folder of [null, ...sites]) {
-    const figures = await measure(folder, size);
-    const name = folder ?? 'requestAnimationFrame only';
-    console.log(`| ${window} | ${name} | ${figures.canvas} | ${figures.display.toFixed(1)} | ` +
-      `${folder ? figures.shown.toFixed(1) : '-'} | ${figures.main.toFixed(2)} ms | ${figures.cpu.toFixed(1)} % |`);
+  const pages = [null, ...sites];
+  const measured = pages.map(() => []);
+  // The pages take turns, so that what else the machine does falls on all of them.
+  for (let run = 0; run < runs; ++run) {
+    for (const [i, folder] of pages.entries()) measured[i].push(await measure(folder, size));
+  }
+  for (const [i, folder] of pages.entries()) {
+    const all = measured[i];
+    const of = (key) => all.map((figures) => figures[key]);
+    console.log(`| ${window} | ${folder ?? 'requestAnimationFrame only'} | ${all[0].canvas} | ` +
+      `${figure(of('display'), 1, '')} | ${folder ? figure(of('shown'), 1, '') : '-'} | ` +
+      `${figure(of('main'), 2, ' ms')} | ${figure(of('cpu'), 1, ' %')} |`);
   }
 }

@@ -48,10 +48,13 @@ async function playLevelOne(viewport, throttle) {
   }
 }
 
-test('level 1 plays at 60 frames a second', async () => {
+test('level 1 plays at 60 frames a second, each frame waiting once, for the display', async () => {
   const played = await playLevelOne({ width: 1400, height: 1100 }, 1);
   assert.ok(played.shown >= kLeastFramesPerSecond,
             `${played.shown.toFixed(1)} of the game's frames a second (the display had ${played.display.toFixed(1)})`);
+  // The frame's closing 1 ms delay is slept within the wait for the display's frame,
+  // not on a timer of its own after it.
+  assert.ok(played.timers < 1, `${played.timers.toFixed(1)} timers a second`);
 });
 
 test('level 1 plays at 60 frames a second at 1920 x 1080 x 2 on a machine four times slower', async () => {

@@ -16,6 +16,15 @@ export async function instrumentFrames(page, glyphs) {
   await page.evaluateOnNewDocument(pageInstruments, glyphs);
   await page.evaluateOnNewDocument(() => {
     for (const [owner, name, original] of window.__veldroxUnwatched) owner[name] = original;
+    // The timers the page sets: the game waits on one only for a wait shorter than
+    // the display's next frame.
+    const seen = window.__veldroxTest;
+    seen.timers = 0;
+    const setTimer = window.setTimeout;
+    window.setTimeout = function (...args) {
+      seen.timers += 1;
+      return setTimer.apply(this, args);
+    };
   });
 }
 
@@ -34,10 +43,11 @@ export async function startLevelOne(page) {
   await sleep(500);
 }
 
-// Counts, for `seconds`, the display's frames (animation frames) and the pictures
-// the game handed the canvas (in play the balls move every frame, so every frame of
-// the game hands one over: its pictures a second are the game's frames a second).
-// On a page without the game's instruments only the display's frames are counted.
+// Counts, for `seconds`, the display's frames (animation frames), the pictures the
+// game handed the canvas (in play the balls move every frame, so every frame of the
+// game hands one over: its pictures a second are the game's frames a second) and
+// the timers the page set. On a page without the game's instruments only the
+// display's frames are counted.
 export function countFrames(page, seconds) {
   return page.evaluate(
     (s) =>
@@ -46,11 +56,15 @@ export function countFrames(page, seconds) {
         let display = 0;
         let shown = 0;
         let lastDraws = seen?.draws ?? 0;
+        let timersAtStart = 0;
         let began = null;
         const frame = (now) => {
-          began ??= now;
+          if (began === null) {
+            began = now;
+            timersAtStart = seen?.timers ?? 0;
+          }
           if (now - began >= s * 1000) {
-            done({ display: display / s, shown: shown / s });
+            done({ display: display / s, shown: shown / s, timers: ((seen?.timers ?? 0) - timersAtStart) / s });
             return;
           }
           display += 1;
