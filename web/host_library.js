@@ -284,7 +284,10 @@ mergeInto(LibraryManager.library, {
                                '$veldroxInstallFullScreen'],
   veldrox_install_page: function() {
     veldrox.canvas = document.getElementById('screen');
-    veldrox.context = veldrox.canvas.getContext('2d', {alpha: false});
+    // A desynchronized canvas hands its pictures to the display itself, without the
+    // commit of the page's frame that the main thread waits for; every box of a frame
+    // is drawn in one task, so the display never shows half of one.
+    veldrox.context = veldrox.canvas.getContext('2d', {alpha: false, desynchronized: true});
     document.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     // A hidden page gets no more frames to wait for: the wait ends at once, so that
     // the game sees the page go, and later waits run on timers.
@@ -373,14 +376,16 @@ mergeInto(LibraryManager.library, {
     HEAP32[(rect >> 2) + 3] = Math.round(box.bottom * ratio) - top;
   },
 
-  // Gives the canvas as many pixels as it covers of the display, at a place on whole
-  // device pixels, so the browser shows them one to one.
+  // Shows the canvas over `width` x `height` device pixels at a place on whole device
+  // pixels, with `pixelsWide` x `pixelsHigh` pixels of its own: the same, so the
+  // browser shows them one to one, or fewer, which it scales up smoothly.
   veldrox_place_canvas__deps: ['$veldrox'],
-  veldrox_place_canvas: function(x, y, width, height) {
+  veldrox_place_canvas: function(x, y, width, height, pixelsWide, pixelsHigh) {
     var ratio = window.devicePixelRatio || 1;
     var canvas = veldrox.canvas;
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
+    if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
+    if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
+    canvas.style.imageRendering = pixelsWide === width && pixelsHigh === height ? 'pixelated' : 'auto';
     canvas.style.left = x / ratio + 'px';
     canvas.style.top = y / ratio + 'px';
     canvas.style.width = width / ratio + 'px';

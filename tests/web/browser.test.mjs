@@ -320,13 +320,15 @@ test('the picture follows the size of the tab and the pixel density of the displ
     const box = canvas.getBoundingClientRect();
     return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height };
   });
-  await page.waitForFunction(() => document.getElementById('screen').width === 2000, { timeout: 3000 });
+  // Shown over 2000 x 1500 device pixels, it has three rows of its own to each screen
+  // row, the fewest for which a canvas pixel covers no more than two device pixels.
+  await page.waitForFunction(() => document.getElementById('screen').width === 1400, { timeout: 3000 });
   const layout = await fitted();
-  assert.deepEqual(layout, { width: 2000, height: 1500, cssWidth: 1000, cssHeight: 750 });
+  assert.deepEqual(layout, { width: 1400, height: 1050, cssWidth: 1000, cssHeight: 750 });
   assert.ok(menuShown((await readText(page)).lines));
   await page.screenshot({ path: join(shots, 'menu-narrow-tab.png') });
   await page.setViewport(kViewport);
-  await page.waitForFunction((w) => document.getElementById('screen').width < w, { timeout: 3000 }, 2000);
+  await page.waitForFunction((w) => document.getElementById('screen').width < w, { timeout: 3000 }, 1400);
   assert.ok(menuShown((await readText(page)).lines));
 });
 
@@ -554,8 +556,9 @@ test('on a phone the game is played with touches: drag, FIRE, TURN, PAUSE and th
     await waitForText(phone, menuShown, 'the main menu on the phone');
     await noteScroll();
 
-    // The picture on top at the screen's width, 4:3 and one canvas pixel per device
-    // pixel; the buttons below it, each large enough for a thumb; the hint line fits.
+    // The picture on top at the screen's width, 4:3, its 1560 x 1170 device pixels
+    // drawn from three canvas rows a screen row; the buttons below it, each large
+    // enough for a thumb; the hint line fits.
     const layout = await phone.evaluate(() => {
       const canvas = document.getElementById('screen');
       const hint = document.getElementById('hint');
@@ -567,7 +570,7 @@ test('on a phone the game is played with touches: drag, FIRE, TURN, PAUSE and th
     });
     t.diagnostic(JSON.stringify(layout.canvas));
     assert.equal(layout.canvas.width, 390);
-    assert.equal(layout.width, 390 * 4);
+    assert.equal(layout.width, 1400);
     assert.ok(Math.abs(layout.width * 3 - layout.height * 4) <= 4, `${layout.width} x ${layout.height}`);
     assert.equal(layout.buttons.length, 5);
     for (const b of layout.buttons) {

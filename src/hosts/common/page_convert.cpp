@@ -7,6 +7,10 @@
 namespace veldrox {
 namespace {
 
+// Three canvas rows to a screen row give a 4:3 canvas more than two columns to a
+// screen column: every page pixel keeps canvas pixels of its own colour alone.
+constexpr int kLeastCanvasRowsPerScreenRow = 3;
+
 const std::uint8_t* rowOf(const Page& page, int row) {
     return page.data() + row * kScreenWidth;
 }
@@ -74,6 +78,19 @@ PictureArea pictureArea(int outputWidth, int outputHeight) {
         width = outputHeight * 4 / 3;
     }
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+CanvasPixels canvasPixels(int shownWidth, int shownHeight, double pixelRatio) {
+    // A canvas pixel is to cover at most two device pixels each way, and no more than
+    // one CSS pixel.
+    const double finestRows = shownHeight / std::clamp(pixelRatio, 1.0, 2.0);
+    const int rowsPerScreenRow = std::max(kLeastCanvasRowsPerScreenRow,
+                                          static_cast<int>(std::ceil(finestRows / kScreenHeight)));
+    const int rows = rowsPerScreenRow * kScreenHeight;
+    if (rows >= shownHeight) return {shownWidth, shownHeight};
+    const auto width =
+        static_cast<int>(std::lround(static_cast<double>(rows) * shownWidth / shownHeight));
+    return {width, rows};
 }
 
 ScreenPoint screenPointAt(const PictureArea& area, int outputX, int outputY) {

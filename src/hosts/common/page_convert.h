@@ -22,6 +22,22 @@ struct PictureArea {
 };
 PictureArea pictureArea(int outputWidth, int outputHeight);
 
+// How many pixels of its own a canvas shown at `shownWidth` x `shownHeight` device
+// pixels, `pixelRatio` device pixels to the CSS pixel, needs for a player to see the
+// picture as sharp as the device pixels show it. On a dense display (ratio 2 and
+// more) a canvas pixel may cover two device pixels each way, no more than a CSS
+// pixel: the browser scales the canvas up smoothly, and an edge it blurs into two
+// of them is as sharp as a CSS pixel looks. The canvas then has a whole number of
+// rows to each screen row, three at least (so every page pixel keeps canvas pixels
+// of its own colour alone, whatever the mixing at its edges), and the 4:3 width of
+// them; it never has more pixels than it is shown at, and has as many where every
+// device pixel counts.
+struct CanvasPixels {
+    int width = 0, height = 0;
+    friend bool operator==(const CanvasPixels&, const CanvasPixels&) = default;
+};
+CanvasPixels canvasPixels(int shownWidth, int shownHeight, double pixelRatio);
+
 // The screen pixel under a point of the output, held to the picture's edges.
 struct ScreenPoint {
     int x = 0, y = 0;

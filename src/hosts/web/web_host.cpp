@@ -30,7 +30,7 @@ double veldrox_next_display_frame();
 double veldrox_half_display_frame();
 double veldrox_time_of_day();
 void veldrox_stage_rect(int* rect);
-void veldrox_place_canvas(int x, int y, int width, int height);
+void veldrox_place_canvas(int x, int y, int width, int height, int pixelsWide, int pixelsHigh);
 // Puts a box of the picture (`pixels`, width x height) on the canvas.
 void veldrox_draw_box(const std::uint32_t* pixels, int width, int height, int x, int y,
                       int boxWidth, int boxHeight);
@@ -143,6 +143,8 @@ class WebHost final : public Host {
 
     // Where the canvas lies in the viewport, in device pixels; stale after a resize.
     PictureArea canvas_{};
+    // The canvas's own pixels, which the browser scales to the size it is shown at.
+    CanvasPixels backing_{};
     bool layoutStale_ = true;
     std::vector<std::uint32_t> pixels_;
     PagePicture picture_;
@@ -211,22 +213,23 @@ WebHost::~WebHost() {
 // on a timer. Longer ones wait for the display's frames and end at the frame nearest
 // to t, which may come up to half a frame before it: so the game's frames, due every
 // sixtieth of a second by its own clock, each get a display frame of their own,
-// drawn as the display refreshes, even where the two clocks are out of step.
+// drawn as the display refreshes, even where the two clocks are out of step. The
+// speaker is fed once after each wait (its samples reach 50 ms ahead, three frames),
+// and once when there was nothing to wait for.
 void WebHost::sleepUntil(double t) {
     const double tMilliseconds = startMilliseconds_ + t * 1000.0;
+    bool waited = false;
     while (!closing_) {
         const double now = emscripten_get_now();
-        sound_.feed(elapsed());
         if (now >= tMilliseconds) break;
         const double half = veldrox_half_display_frame();
-        if (hidden_ || tMilliseconds <= veldrox_next_display_frame() - half) {
-            veldrox_wait(tMilliseconds - now, 0);
-            continue;
-        }
-        veldrox_wait(tMilliseconds - now, 1);
-        if (emscripten_get_now() >= tMilliseconds - half) break;
+        const bool untilFrame = !hidden_ && tMilliseconds > veldrox_next_display_frame() - half;
+        veldrox_wait(tMilliseconds - now, untilFrame ? 1 : 0);
+        sound_.feed(elapsed());
+        waited = true;
+        if (untilFrame && emscripten_get_now() >= tMilliseconds - half) return;
     }
-    sound_.feed(elapsed());
+    if (!waited) sound_.feed(elapsed());
 }
 
 // ---- Display
@@ -242,16 +245,16 @@ void WebHost::present(const Page& page, const AttributeColours& colours,
     }
     const PixelColours pixels = canvasColours(colours);
     const PagePicture::Written& written =
-        picture_.update(page, pixels, changed, pixels_.data(), canvas_.width);
+        picture_.update(page, pixels, changed, pixels_.data(), backing_.width);
     for (const PixelBox& box : written) {
-        veldrox_draw_box(pixels_.data(), canvas_.width, canvas_.height, box.left, box.top,
+        veldrox_draw_box(pixels_.data(), backing_.width, backing_.height, box.left, box.top,
                          box.right - box.left + 1, box.bottom - box.top + 1);
     }
 }
 
 // Puts the canvas at the largest 4:3 size that fits the stage (the tab below the
-// title, or the whole screen), on whole device pixels, so that the picture is
-// drawn at the size it is shown.
+// title, or the whole screen), on whole device pixels, with as many pixels of its
+// own as a player can tell apart there (canvasPixels).
 bool WebHost::layOut() {
     std::array<int, 4> stage{};
     veldrox_stage_rect(stage.data());
@@ -259,9 +262,11 @@ bool WebHost::layOut() {
     if (area.width <= 0 || area.height <= 0) return false;
     canvas_ = {stage[0] + area.x, stage[1] + area.y, area.width, area.height};
     pixelRatio_ = emscripten_get_device_pixel_ratio();
-    veldrox_place_canvas(canvas_.x, canvas_.y, canvas_.width, canvas_.height);
-    pixels_.assign(static_cast<std::size_t>(canvas_.width) * canvas_.height, 0xFF000000u);
-    picture_.setSize(canvas_.width, canvas_.height);
+    backing_ = canvasPixels(canvas_.width, canvas_.height, pixelRatio_);
+    veldrox_place_canvas(canvas_.x, canvas_.y, canvas_.width, canvas_.height, backing_.width,
+                         backing_.height);
+    pixels_.assign(static_cast<std::size_t>(backing_.width) * backing_.height, 0xFF000000u);
+    picture_.setSize(backing_.width, backing_.height);
     layoutStale_ = false;
     return true;
 }

@@ -34,6 +34,37 @@ TEST(PictureArea, KeepsFourToThreeWithBarsOnTheLongSide) {
     EXPECT_EQ(pictureArea(1280, 1000), (PictureArea{0, 20, 1280, 960}));
 }
 
+TEST(CanvasPixels, TakesWholeRowsPerScreenRowWhereACanvasPixelMayCoverTwoDevicePixels) {
+    struct Case {
+        int shownWidth, shownHeight;
+        double pixelRatio;
+        CanvasPixels pixels;
+    };
+    const Case cases[] = {
+        // Every device pixel counts.
+        {1390, 1043, 1.0, {1390, 1043}},
+        {4000, 3000, 1.0, {4000, 3000}},
+        {1390, 1043, 0.5, {1390, 1043}},
+        // A canvas pixel no larger than a CSS pixel: 1637 rows at least, five a row.
+        {2728, 2046, 1.25, {2333, 1750}},
+        // 2046 device rows want 1023 rows at least: three a screen row.
+        {2728, 2046, 2.0, {1400, 1050}},
+        {2000, 1500, 2.0, {1400, 1050}},
+        {2048, 1536, 1.5, {1400, 1050}},
+        // Two device pixels a canvas pixel, not three: 1440 rows at least.
+        {3840, 2880, 3.0, {2333, 1750}},
+        // Three rows a screen row at least.
+        {1560, 1170, 4.0, {1400, 1050}},
+        // No more rows than are shown.
+        {1280, 960, 2.0, {1280, 960}},
+        {400, 300, 2.0, {400, 300}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(canvasPixels(c.shownWidth, c.shownHeight, c.pixelRatio), c.pixels)
+            << c.shownWidth << " x " << c.shownHeight << " at " << c.pixelRatio;
+    }
+}
+
 TEST(ScreenPointAt, MapsThePictureOntoTheScreenAndHoldsTheBarsToItsEdges) {
     const PictureArea area = pictureArea(1600, 960);  // bars 160 wide left and right
     struct Case {
