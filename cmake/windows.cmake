@@ -25,10 +25,14 @@ endif()
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/base/posix_on_windows.h)
 
 # The game: the Win32 window's host with its main, a program of the GUI subsystem.
+# Its manifest (src/hosts/win32/veldrox.manifest) asks for per-monitor DPI
+# awareness, long paths and UTF-8; wmain takes the command line in UTF-16.
 function(veldrox_add_windows_game)
+  enable_language(RC)
   veldrox_host_sources(${CMAKE_SOURCE_DIR}/src win32 WIN32_SOURCES)
-  add_executable(veldrox WIN32 ${WIN32_SOURCES})
-  target_link_libraries(veldrox PRIVATE veldrox_flow ole32 winmm dwmapi shcore)
+  add_executable(veldrox WIN32 ${WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/hosts/win32/veldrox.rc)
+  target_link_libraries(veldrox PRIVATE veldrox_flow winmm)
+  target_link_options(veldrox PRIVATE -municode)
 endfunction()
 
 # The test sources that build for Windows: all but those written with POSIX
@@ -51,4 +55,12 @@ function(veldrox_windows_test_sources var)
 endfunction()
 
 function(veldrox_add_windows_tests)
+  if(TARGET veldrox)
+    # The game answers --version and refuses a bad argument before any window opens.
+    add_test(NAME GameBinary.VersionNeedsNoWindow COMMAND veldrox --version)
+    set_tests_properties(GameBinary.VersionNeedsNoWindow PROPERTIES
+                         PASS_REGULAR_EXPRESSION "^veldrox ${PROJECT_VERSION}\r?\n$")
+    add_test(NAME GameBinary.AnUnknownArgumentEndsWithStatusTwo COMMAND veldrox --no-such-option)
+    set_tests_properties(GameBinary.AnUnknownArgumentEndsWithStatusTwo PROPERTIES WILL_FAIL ON)
+  endif()
 endfunction()

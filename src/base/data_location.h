@@ -13,7 +13,7 @@ struct DataLocationInputs {
     std::optional<std::string> dataDirectoryOption;  // --data-dir DIR
     std::string xdgDataHome;                         // $XDG_DATA_HOME, "" when unset
     std::string home;                                // the user's home directory, "" when unknown
-    std::string applicationData = {};  // Windows: the roaming application data folder
+    std::string applicationData = {};                // Windows: the roaming application data folder
 };
 
 // The data file's name: DIR/VELDROX.DAT for --data-dir; else

@@ -1,11 +1,11 @@
 // Where this process would keep its data on Linux: the environment's XDG_DATA_HOME
 // and HOME, or the password database's home directory when HOME is unset.
-#include "base/data_location.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "base/data_location.h"
 
 namespace veldrox {
 namespace {

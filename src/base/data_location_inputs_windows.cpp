@@ -1,9 +1,9 @@
 // Where this process keeps its data on Windows: the user's roaming application
 // data folder (%APPDATA%), as Windows names it for the user, whatever the user's
 // name's characters.
-#include "base/data_location.h"
-
 #include <windows.h>
+
+#include "base/data_location.h"
 // After windows.h, which it needs.
 #include <shlobj.h>
 

@@ -1,11 +1,11 @@
 // The requests to end of a console on Windows: Ctrl+C, Ctrl+Break, the console
 // window closed, the user logging off and the system shutting down. (A window's
 // own logging off and shutting down come to the window as messages.)
-#include "base/end_signals.h"
-
 #include <windows.h>
 
 #include <atomic>
+
+#include "base/end_signals.h"
 
 namespace veldrox {
 namespace {

@@ -1,7 +1,5 @@
 // The files of base/files.h with Windows' own wide-character calls, so that any
 // user name and any length of path works.
-#include "base/files.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "base/files.h"
 #include "base/text_lines.h"
 #include "base/wide_text.h"
 
@@ -149,9 +148,8 @@ std::optional<std::string> linkTarget(const std::string& name) {
     if (!file.valid()) return name;
     std::wstring final(MAX_PATH, L'\0');
     DWORD length = 0;
-    while ((length = ::GetFinalPathNameByHandleW(file.get(), final.data(),
-                                                 static_cast<DWORD>(final.size()), 0)) >=
-           final.size())
+    while ((length = ::GetFinalPathNameByHandleW(
+                file.get(), final.data(), static_cast<DWORD>(final.size()), 0)) >= final.size())
         final.resize(length + 1);
     if (length == 0) return name;
     final.resize(length);
