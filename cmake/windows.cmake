@@ -55,6 +55,10 @@ function(veldrox_windows_test_sources var)
 endfunction()
 
 function(veldrox_add_windows_tests)
+  # Saves the data file over and over, for the kills during saves and the two copies
+  # saving at once of tests/windows/save_test.sh.
+  add_executable(veldrox_save_loop ${CMAKE_SOURCE_DIR}/tests/windows/save_loop.cpp)
+  target_link_libraries(veldrox_save_loop PRIVATE veldrox_base)
   if(TARGET veldrox)
     # The game answers --version and refuses a bad argument before any window opens.
     add_test(NAME GameBinary.VersionNeedsNoWindow COMMAND veldrox --version)

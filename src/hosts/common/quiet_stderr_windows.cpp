@@ -1,10 +1,10 @@
 // Standard error sent to NUL for a while, with the C runtime's descriptors.
-#include "hosts/common/quiet_stderr.h"
-
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+
+#include "hosts/common/quiet_stderr.h"
 
 namespace veldrox {
 
