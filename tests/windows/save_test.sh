@@ -5,7 +5,7 @@
 # or the one before; two copies saving at once both succeed in every save and leave
 # one whole table, the last of one of them. The Wine prefix is WINEPREFIX's.
 set -euo pipefail
-saveLoop="$1"
+saveLoop="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 scratch="$(mktemp -d /tmp/veldrox-windows-saves-XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
