@@ -63,7 +63,9 @@ printf 'wait 300\nmove %d %d\nwait 100\nquit\n' "$pointerX" "$pointerY" >"$scrat
     >/dev/null) || fail "the simulator's main menu failed"
 cp "$scratch/reference/VELDROX.DAT" "$scratch/data/VELDROX.DAT"
 
-# ---- The game, recording what it plays.
+# ---- The game, recording what it plays over an older recording (Windows keeps no
+# inode numbers: the file must still be told from the data file by its place).
+echo "an older recording" >"$scratch/game.vdr"
 "${wine[@]}" "$game" --data-dir "$(windowsName "$scratch/data")" \
     --record "$(windowsName "$scratch/game.vdr")" >"$scratch/game.out" 2>"$scratch/game.err" &
 gamePid=$!
@@ -108,7 +110,8 @@ for _ in $(seq 60); do
     sleep 0.2
     xdotool mousemove --window "$window" "$x" "$y"
     sleep 0.3
-    import -window "$window" "$scratch/shot.png"
+    # A window that goes while it is taken would keep import waiting.
+    timeout 10 import -window "$window" "$scratch/shot.png" || continue
     convert "$scratch/shot.png" -fill black -draw "rectangle $box" "$scratch/shown.png"
     differ="$(compare -metric AE "$scratch/expected.png" "$scratch/shown.png" null: 2>&1 || true)"
     if [ "$differ" = 0 ]; then
