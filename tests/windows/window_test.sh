@@ -129,6 +129,7 @@ inBox="$(convert "$scratch/shot.png" -crop "$(
 echo "the main menu as the simulator shows it, the game's pointer at ($pointerX, $pointerY)"
 
 # ---- F5 starts a game; a click fires; closing the window ends the program.
+touch "$scratch/before-closing"
 xdotool key --window "$window" F5 2>/dev/null
 sleep 3
 xdotool click 1
@@ -148,5 +149,9 @@ case "$final" in
 esac
 echo "F5 started a game, the click fired a laser, closing the window ended the program"
 # The file was saved on closing: the table read at the start, written again.
-[ "$(wc -c <"$scratch/data/VELDROX.DAT")" -gt 0 ] || fail "the data file is empty"
+[ "$scratch/data/VELDROX.DAT" -nt "$scratch/before-closing" ] ||
+    fail "the data file was not saved when the window closed"
+cmp -s "$scratch/data/VELDROX.DAT" "$scratch/reference/VELDROX.DAT" ||
+    fail "the data file saved on closing is not the table the game read"
+echo "the data file was saved on closing, the table as it was"
 if ls "$scratch/data" | grep -q '^VELDROX\.DAT\.'; then fail "a save left its new file"; fi
