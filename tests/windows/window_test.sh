@@ -3,8 +3,9 @@
 # The Windows build's real window under Wine on Xvfb: it shows the main menu exactly
 # as the simulator (the Windows one, under Wine too) draws it for a window of that
 # size, with the game's pointer where the system's pointer was put; F5 starts a game
-# and a click fires a laser, as the recording the game made says; closing the
-# window saves the data file. The Wine prefix is WINEPREFIX's.
+# and a click fires a laser, as the recording the game made says; another window
+# taking the focus pauses the game; closing the window saves the data file. The
+# Wine prefix is WINEPREFIX's.
 # Exit status 77 when a tool it needs (Xvfb, xdotool, ImageMagick) is missing.
 set -euo pipefail
 game="$(realpath "$1")"
@@ -62,6 +63,11 @@ printf 'wait 300\nmove %d %d\nwait 100\nquit\n' "$pointerX" "$pointerY" >"$scrat
 (cd "$scratch/reference" && "${wine[@]}" "$sim" --record menu.vdr "$(windowsName "$scratch/menu.sim")" \
     >/dev/null) || fail "the simulator's main menu failed"
 cp "$scratch/reference/VELDROX.DAT" "$scratch/data/VELDROX.DAT"
+# And a game started from it that lost the focus: its pause screen.
+printf 'wait 300\nmove 40 35\nclick left\nwait 60\nmove 600 300\nwait 10\nfocus-lost\nwait 60\nquit\n' \
+    >"$scratch/pause.sim"
+(cd "$scratch/reference" && "${wine[@]}" "$sim" --record pause.vdr "$(windowsName "$scratch/pause.sim")" \
+    >/dev/null) || fail "the simulator's pause screen failed"
 
 # ---- The game, recording what it plays over an older recording (Windows keeps no
 # inode numbers: the file must still be told from the data file by its place).
@@ -128,11 +134,54 @@ inBox="$(convert "$scratch/shot.png" -crop "$(
 [ "$inBox" != 0 ] || fail "the game's pointer is not where the system's pointer is"
 echo "the main menu as the simulator shows it, the game's pointer at ($pointerX, $pointerY)"
 
-# ---- F5 starts a game; a click fires; closing the window ends the program.
+# ---- F5 starts a game; another window taking the focus pauses it; back in the
+# game a click fires; closing the window ends the program.
 touch "$scratch/before-closing"
 xdotool key --window "$window" F5 2>/dev/null
-sleep 3
-xdotool click 1
+sleep 2
+# The game's pointer over the status bar, out of the pause screen's way.
+xdotool mousemove --window "$window" "$(pixelX 600)" "$(pixelY 300)"
+sleep 0.3
+"${wine[@]}" notepad >/dev/null 2>&1 &
+notepadPid=$!
+pids+=("$notepadPid")
+notepad=""
+for _ in $(seq 100); do
+    notepad="$(xdotool search --name 'Notepad' 2>/dev/null | head -n 1 || true)"
+    [ -n "$notepad" ] && break
+    sleep 0.2
+done
+[ -n "$notepad" ] || fail "no other window to take the focus"
+xdotool mousemove --window "$notepad" 50 50 click 1
+sleep 1
+kill "$notepadPid"
+# The pause screen's menu as the simulator shows it (the status bar holds this
+# game's own numbers).
+(cd "$scratch/reference" && VELDROX_REPLAY_HOLD_AT=420 "${wine[@]}" "$sim" --replay pause.vdr \
+    --shot pause.ppm --shot-size "${width}x${height}" >/dev/null 2>&1) || fail "no pause picture"
+left="$(pixelX 180)" top="$(pixelY 8)"
+menu="$(($(pixelX 350) - left))x$(($(pixelY 140) - top))+$left+$top"
+paused=false
+for _ in $(seq 20); do
+    sleep 0.3
+    timeout 10 import -window "$window" "$scratch/shot.png" || continue
+    convert "$scratch/reference/pause.ppm" -crop "$menu" +repage "$scratch/pause-expected.png"
+    convert "$scratch/shot.png" -crop "$menu" +repage "$scratch/pause-shown.png"
+    differ="$(compare -metric AE "$scratch/pause-expected.png" "$scratch/pause-shown.png" null: 2>&1 ||
+        true)"
+    if [ "$differ" = 0 ]; then
+        paused=true
+        break
+    fi
+done
+$paused || fail "the game did not pause when another window took the focus: $differ pixels" \
+    "differ (kept in $(cp "$scratch/shot.png" /tmp/veldrox-windows-shot.png && echo \
+    /tmp/veldrox-windows-shot.png))"
+echo "another window took the focus: the game shows its pause screen"
+# RETURN TO GAME (column 27, row 4), then a laser fired near the top.
+xdotool mousemove --window "$window" "$(pixelX 230)" "$(pixelY 47)" click 1
+sleep 1
+xdotool mousemove --window "$window" "$(pixelX 230)" "$(pixelY 60)" click 1
 sleep 0.15
 xdotool key --window "$window" alt+F4 2>/dev/null
 for _ in $(seq 100); do
