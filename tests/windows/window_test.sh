@@ -72,7 +72,11 @@ printf 'wait 300\nmove 40 35\nclick left\nwait 60\nmove 600 300\nwait 10\nfocus-
 # ---- The game, recording what it plays over an older recording (Windows keeps no
 # inode numbers: the file must still be told from the data file by its place).
 echo "an older recording" >"$scratch/game.vdr"
-"${wine[@]}" "$game" --data-dir "$(windowsName "$scratch/data")" \
+# A sound device that plays into nothing (ALSA's null device, under Wine's waveOut),
+# so the game's speaker runs as on a machine with a sound card.
+printf '</usr/share/alsa/alsa.conf>\npcm.!default { type null }\nctl.!default { type null }\n' \
+    >"$scratch/asound.conf"
+ALSA_CONFIG_PATH="$scratch/asound.conf" "${wine[@]}" "$game" --data-dir "$(windowsName "$scratch/data")" \
     --record "$(windowsName "$scratch/game.vdr")" >"$scratch/game.out" 2>"$scratch/game.err" &
 gamePid=$!
 pids+=("$gamePid")
@@ -203,4 +207,6 @@ echo "F5 started a game, the click fired a laser, closing the window ended the p
 cmp -s "$scratch/data/VELDROX.DAT" "$scratch/reference/VELDROX.DAT" ||
     fail "the data file saved on closing is not the table the game read"
 echo "the data file was saved on closing, the table as it was"
+if grep -q "no audio device" "$scratch/game.err"; then fail "the game found no sound device"; fi
+echo "the speaker played through waveOut"
 if ls "$scratch/data" | grep -q '^VELDROX\.DAT\.'; then fail "a save left its new file"; fi
