@@ -93,50 +93,65 @@ echo "the window: $width x $height pixels at ($X, $Y) on a 1280 x 1024 screen"
 # The largest 4:3 size in 90 % of the screen (Xvfb has no task bar).
 [ "$width" -eq 1152 ] && [ "$height" -eq 864 ] || fail "the window is $width x $height, not 1152 x 864"
 
-# The picture's place in the window, and the window pixel under the middle of a
-# screen pixel.
-if [ $((width * 3)) -gt $((height * 4)) ]; then
-    pictureW=$((height * 4 / 3)) pictureH=$height
-else
-    pictureW=$width pictureH=$((width * 3 / 4))
-fi
-pictureX=$(((width - pictureW) / 2)) pictureY=$(((height - pictureH) / 2))
+# The picture's place in a window of width x height, and the window pixel under the
+# middle of a screen pixel.
+placePicture() {
+    if [ $((width * 3)) -gt $((height * 4)) ]; then
+        pictureW=$((height * 4 / 3)) pictureH=$height
+    else
+        pictureW=$width pictureH=$((width * 3 / 4))
+    fi
+    pictureX=$(((width - pictureW) / 2)) pictureY=$(((height - pictureH) / 2))
+}
 pixelX() { echo $((pictureX + (2 * $1 + 1) * pictureW / 1280)); }
 pixelY() { echo $((pictureY + (2 * $1 + 1) * pictureH / 700)); }
 
-(cd "$scratch/reference" && VELDROX_REPLAY_HOLD_AT=380 "${wine[@]}" "$sim" --replay menu.vdr \
-    --shot menu.ppm --shot-size "${width}x${height}" >/dev/null 2>&1) || fail "no reference picture"
-# The game draws its pointer in colours that change as time goes by, so the box
-# around it is left out of the comparison; what lies in it is looked at on its own.
-box="$(pixelX $((pointerX - 8))),$(pixelY $((pointerY - 8))) $(pixelX $((pointerX + 8))),$(pixelY $((pointerY + 8)))"
-convert "$scratch/reference/menu.ppm" -fill black -draw "rectangle $box" "$scratch/expected.png"
+# The window shows the main menu as the simulator does for a window of its size, with
+# the game's pointer where the system's pointer is put.
+showsTheMainMenu() {
+    placePicture
+    (cd "$scratch/reference" && VELDROX_REPLAY_HOLD_AT=380 "${wine[@]}" "$sim" --replay menu.vdr \
+        --shot menu.ppm --shot-size "${width}x${height}" >/dev/null 2>&1) ||
+        fail "no reference picture"
+    # The game draws its pointer in colours that change as time goes by, so the box
+    # around it is left out of the comparison; what lies in it is looked at on its own.
+    box="$(pixelX $((pointerX - 8))),$(pixelY $((pointerY - 8))) $(pixelX $((pointerX + 8))),$(pixelY $((pointerY + 8)))"
+    convert "$scratch/reference/menu.ppm" -fill black -draw "rectangle $box" "$scratch/expected.png"
+    local x y matched=false differ=""
+    x="$(pixelX "$pointerX")" y="$(pixelY "$pointerY")"
+    for _ in $(seq 60); do
+        kill -0 "$gamePid" 2>/dev/null || fail "the game ended: $(cat "$scratch/game.err")"
+        # A move to where the pointer already is tells the window nothing.
+        xdotool mousemove --window "$window" $((x + 3)) "$y"
+        sleep 0.2
+        xdotool mousemove --window "$window" "$x" "$y"
+        sleep 0.3
+        # A window that goes while it is taken would keep import waiting.
+        timeout 10 import -window "$window" "$scratch/shot.png" || continue
+        convert "$scratch/shot.png" -fill black -draw "rectangle $box" "$scratch/shown.png"
+        differ="$(compare -metric AE "$scratch/expected.png" "$scratch/shown.png" null: 2>&1 || true)"
+        if [ "$differ" = 0 ]; then
+            matched=true
+            break
+        fi
+    done
+    $matched || fail "the window of $width x $height does not show the main menu as the" \
+        "simulator does: $differ pixels differ (kept in $(cp "$scratch/shot.png" \
+        /tmp/veldrox-windows-shot.png && echo /tmp/veldrox-windows-shot.png))"
+    local inBox
+    inBox="$(convert "$scratch/shot.png" -crop "$(
+        echo "$box" | awk -F'[ ,]' '{print $3-$1+1 "x" $4-$2+1 "+" $1 "+" $2}'
+    )" -format '%[fx:maxima]' info:)"
+    [ "$inBox" != 0 ] || fail "the game's pointer is not where the system's pointer is"
+    echo "$width x $height: the main menu as the simulator shows it, the game's pointer at" \
+        "($pointerX, $pointerY)"
+}
+showsTheMainMenu
 
-x="$(pixelX "$pointerX")" y="$(pixelY "$pointerY")"
-matched=false
-for _ in $(seq 60); do
-    kill -0 "$gamePid" 2>/dev/null || fail "the game ended: $(cat "$scratch/game.err")"
-    # A move to where the pointer already is tells the window nothing.
-    xdotool mousemove --window "$window" $((x + 3)) "$y"
-    sleep 0.2
-    xdotool mousemove --window "$window" "$x" "$y"
-    sleep 0.3
-    # A window that goes while it is taken would keep import waiting.
-    timeout 10 import -window "$window" "$scratch/shot.png" || continue
-    convert "$scratch/shot.png" -fill black -draw "rectangle $box" "$scratch/shown.png"
-    differ="$(compare -metric AE "$scratch/expected.png" "$scratch/shown.png" null: 2>&1 || true)"
-    if [ "$differ" = 0 ]; then
-        matched=true
-        break
-    fi
-done
-$matched || fail "the window does not show the main menu as the simulator does: $differ pixels" \
-    "differ (kept in $(cp "$scratch/shot.png" /tmp/veldrox-windows-shot.png && echo \
-    /tmp/veldrox-windows-shot.png))"
-inBox="$(convert "$scratch/shot.png" -crop "$(
-    echo "$box" | awk -F'[ ,]' '{print $3-$1+1 "x" $4-$2+1 "+" $1 "+" $2}'
-)" -format '%[fx:maxima]' info:)"
-[ "$inBox" != 0 ] || fail "the game's pointer is not where the system's pointer is"
-echo "the main menu as the simulator shows it, the game's pointer at ($pointerX, $pointerY)"
+# Made smaller and wider than 4:3: the picture keeps its shape between bars.
+width=900 height=560
+xdotool windowsize "$window" "$width" "$height"
+showsTheMainMenu
 
 # ---- F5 starts a game; another window taking the focus pauses it; back in the
 # game a click fires; closing the window ends the program.

@@ -106,6 +106,8 @@ class Win32Host final : public Host {
     void pointerAt(int x, int y);
     void setIcons();
     void resizePicture();
+    void drawPicture(const Page& page, const AttributeColours& colours,
+                     const ChangedBoxes& changed);
     void paint();
     void toggleFullScreen();
     WindowMetrics metrics() const { return unscaledWindow(clientWidth_, clientHeight_); }
@@ -125,6 +127,11 @@ class Win32Host final : public Host {
     int clientHeight_ = 0;
     PictureArea area_;
     PagePicture picture_;
+    // The page last shown, so that a new size is drawn at once: while the player
+    // drags the window's edge, Windows runs its own loop and the game draws nothing.
+    Page shownPage_{};
+    AttributeColours shownColours_{};
+    bool shownAny_ = false;
 
     bool fullScreen_ = false;
     WINDOWPLACEMENT placement_ = {};
@@ -289,15 +296,29 @@ void Win32Host::resizePicture() {
     clientHeight_ = height;
     area_ = pictureArea(width, height);
     picture_.setSize(area_.width, area_.height);
+    if (!shownAny_ || area_.width <= 0) return;
+    ChangedBoxes all;
+    all.addAll();
+    drawPicture(shownPage_, shownColours_, all);
+    ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 // Draws only what changed since the last frame and sends the window only that.
 void Win32Host::present(const Page& page, const AttributeColours& colours,
                         const ChangedBoxes& changed) {
+    if (!changed.empty()) shownPage_ = page;
+    shownColours_ = colours;
+    shownAny_ = true;
     if (::IsIconic(window_) != 0 || pixels_ == nullptr || area_.width <= 0) {
         picture_.invalidate();
         return;
     }
+    drawPicture(page, colours, changed);
+}
+
+// Converts what changed into the bitmap and sends the window those boxes.
+void Win32Host::drawPicture(const Page& page, const AttributeColours& colours,
+                            const ChangedBoxes& changed) {
     std::uint32_t* corner = pixels_ + static_cast<std::size_t>(area_.y) * clientWidth_ + area_.x;
     const auto& written =
         picture_.update(page, argbColours(colours), changed, corner, clientWidth_);
