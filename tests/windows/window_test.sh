@@ -211,9 +211,11 @@ kill -0 "$gamePid" 2>/dev/null && fail "the game did not end when its window was
 wait "$gamePid" || fail "the game ended with status $?: $(cat "$scratch/game.err")"
 final="$("${wine[@]}" "$sim" --replay-info "$(windowsName "$scratch/game.vdr")" | grep '^final state:')" ||
     fail "the game's recording has no final state"
+# The laser is still growing, or a ball broke it (the only way a life goes), or it
+# became a wall.
 case "$final" in
-    *" level=1 "*" laserOn=1 "*) ;;
-    *) fail "no laser growing on level 1 when the window closed: $final" ;;
+    *" level=1 "*" laserOn=1 "* | *" level=1 "*" lives=7 "* | *" level=1 "*" filledArea=[1-9]"*) ;;
+    *) fail "no laser fired on level 1: $final" ;;
 esac
 echo "F5 started a game, the click fired a laser, closing the window ended the program"
 # The file was saved on closing: the table read at the start, written again.
