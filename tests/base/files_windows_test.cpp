@@ -28,8 +28,8 @@ std::string utf8(const fs::path& path) {
 // Windows' calls of old took only with the \\?\ form.
 std::string nameLongerThan(const fs::path& root, std::size_t length) {
     std::string name = utf8(root);
-    const std::string part = "\\" + std::string(kUserName) + " " + std::string(40, 'd');
-    while (name.size() <= length) name += part;
+    const std::string directory = "\\" + std::string(kUserName) + " " + std::string(40, 'd');
+    while (name.size() <= length) name += directory;
     return name + "\\VELDROX.DAT";
 }
 

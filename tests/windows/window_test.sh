@@ -90,7 +90,7 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")"
 width="$WIDTH" height="$HEIGHT"
 echo "the window: $width x $height pixels at ($X, $Y) on a 1280 x 1024 screen"
-# The largest 4:3 size in 90 % of the screen (Xvfb has no task bar).
+# The largest 4:3 size in 90 % of the screen (Xvfb has no taskbar).
 [ "$width" -eq 1152 ] && [ "$height" -eq 864 ] || fail "the window is $width x $height, not 1152 x 864"
 
 # The picture's place in a window of width x height, and the window pixel under the

@@ -206,7 +206,7 @@ bool Win32Host::open(std::string& error, IconPainter icon) {
     return true;
 }
 
-// The title bar's and the task bar's icons, at the sizes this monitor's DPI asks for.
+// The title bar's and the taskbar's icons, at the sizes this monitor's DPI asks for.
 void Win32Host::setIcons() {
     const UINT dpi = ::GetDpiForWindow(window_);
     const HICON big = makeIcon(iconPainter_, ::GetSystemMetricsForDpi(SM_CXICON, dpi));
