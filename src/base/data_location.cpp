@@ -17,8 +17,8 @@ std::string joined(std::string directory, const std::string& name) {
 
 std::string chooseDataFilePath(const DataLocationInputs& inputs, const std::string& fileName) {
     if (inputs.dataDirectoryOption) return joined(*inputs.dataDirectoryOption, fileName);
-    if (!inputs.applicationData.empty())
-        return joined(joined(inputs.applicationData, "VELDROX"), fileName);
+    // Windows' own folder for the user's programs, named its own way.
+    if (!inputs.applicationData.empty()) return inputs.applicationData + "\\VELDROX\\" + fileName;
     // Only an absolute XDG_DATA_HOME counts; a relative one would follow the
     // directory the game happens to start in.
     if (inputs.xdgDataHome.starts_with('/'))
