@@ -18,9 +18,10 @@ set(VELDROX_LAYERS
     flow=flow)
 
 # The hosts that make a program of the layers, each a folder of src/hosts with its
-# own main.cpp: the desktop window (sdl) and the web page (web). A host may include
+# own main.cpp: the desktop window (sdl), the web page (web) and the Windows
+# window (win32). A host may include
 # any layer, but no other host's folder.
-set(VELDROX_HOSTS sdl web)
+set(VELDROX_HOSTS sdl web win32)
 
 # Where this module lives, for the check it runs.
 set(VELDROX_LAYERS_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -32,6 +33,25 @@ macro(veldrox_layer_parts entry name_var folder_var)
   list(GET _veldrox_parts 1 ${folder_var})
 endmacro()
 
+# The sources of a layer's folder for the system being built for. A file
+# NAME_windows.cpp is the Windows form of NAME.cpp: a Windows build compiles it
+# instead of NAME.cpp, every other build leaves it out.
+function(veldrox_system_sources folder out_var)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(chosen "")
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    if(stem MATCHES "_windows$")
+      if(WIN32)
+        list(APPEND chosen ${source})
+      endif()
+    elseif(NOT (WIN32 AND EXISTS ${folder}/${stem}_windows.cpp))
+      list(APPEND chosen ${source})
+    endif()
+  endforeach()
+  set(${out_var} ${chosen} PARENT_SCOPE)
+endfunction()
+
 # Makes a library of each layer, each linking the one before it, with SOURCE_ROOT
 # (the repository's src/) as the include directory of all of them, and a check of
 # their includes that every layer's library waits for.
@@ -40,7 +60,7 @@ function(veldrox_add_layers source_root)
   set(below "")
   foreach(entry ${VELDROX_LAYERS})
     veldrox_layer_parts(${entry} name folder)
-    file(GLOB sources CONFIGURE_DEPENDS ${source_root}/${folder}/*.cpp)
+    veldrox_system_sources(${source_root}/${folder} sources)
     file(GLOB headers CONFIGURE_DEPENDS ${source_root}/${folder}/*.h)
     list(APPEND checked_files ${sources} ${headers})
     add_library(veldrox_${name} STATIC ${sources})

@@ -10,6 +10,9 @@ else
   packages+=(clang-format libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
   # The window's tests: an X server, a Wayland compositor, pointer moves and screenshots.
   packages+=(xvfb weston xdotool imagemagick)
+  # The Windows build and its tests under Wine (GoogleTest's sources come with
+  # libgtest-dev, in /usr/src/googletest).
+  packages+=(mingw-w64 wine wine64)
 fi
 packages+=("$@")
 missing=()

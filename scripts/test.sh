@@ -32,3 +32,4 @@ command -v npm >/dev/null || bash scripts/setup.sh npm
 bash scripts/web.sh --build-only
 (cd web && npm ci --no-audit --no-fund)
 (cd tests/web && npm ci --no-audit --no-fund && node --test --test-concurrency=1 browser.test.mjs page.test.mjs frame_rate.test.mjs)
+bash tests/windows/windows_test.sh

@@ -1,9 +1,5 @@
 #include "base/data_location.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -17,22 +13,12 @@ std::string joined(std::string directory, const std::string& name) {
     return directory + name;
 }
 
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-std::string homeDirectory() {
-    std::string home = environmentValue("HOME");
-    if (!home.empty()) return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) home = entry->pw_dir;
-    return home;
-}
-
 }  // namespace
 
 std::string chooseDataFilePath(const DataLocationInputs& inputs, const std::string& fileName) {
     if (inputs.dataDirectoryOption) return joined(*inputs.dataDirectoryOption, fileName);
+    // Windows' own folder for the user's programs, named its own way.
+    if (!inputs.applicationData.empty()) return inputs.applicationData + "\\VELDROX\\" + fileName;
     // Only an absolute XDG_DATA_HOME counts; a relative one would follow the
     // directory the game happens to start in.
     if (inputs.xdgDataHome.starts_with('/'))
@@ -40,14 +26,6 @@ std::string chooseDataFilePath(const DataLocationInputs& inputs, const std::stri
     if (inputs.home.starts_with('/'))
         return joined(joined(inputs.home, ".local/share/veldrox"), fileName);
     return fileName;
-}
-
-DataLocationInputs dataLocationInputs(std::optional<std::string> dataDirectoryOption) {
-    DataLocationInputs inputs;
-    inputs.dataDirectoryOption = std::move(dataDirectoryOption);
-    inputs.xdgDataHome = environmentValue("XDG_DATA_HOME");
-    inputs.home = homeDirectory();
-    return inputs;
 }
 
 std::string strayDataFileNote(const std::string& fileName, const std::string& inUse) {

@@ -13,16 +13,20 @@ struct DataLocationInputs {
     std::optional<std::string> dataDirectoryOption;  // --data-dir DIR
     std::string xdgDataHome;                         // $XDG_DATA_HOME, "" when unset
     std::string home;                                // the user's home directory, "" when unknown
+    std::string applicationData = {};                // Windows: the roaming application data folder
 };
 
 // The data file's name: DIR/VELDROX.DAT for --data-dir; else
 // $XDG_DATA_HOME/veldrox/VELDROX.DAT, or
 // ~/.local/share/veldrox/VELDROX.DAT when XDG_DATA_HOME is unset, empty or not an
-// absolute path. Without a home either, the current directory is all there is.
+// absolute path. On Windows, with no --data-dir, it is
+// %APPDATA%\VELDROX\VELDROX.DAT. Without a home either, the current directory is
+// all there is.
 std::string chooseDataFilePath(const DataLocationInputs& inputs, const std::string& fileName);
 
 // The inputs as this process sees them: its environment and the password database's
-// home directory when HOME is unset.
+// home directory when HOME is unset; on Windows, the user's roaming application
+// data folder.
 DataLocationInputs dataLocationInputs(std::optional<std::string> dataDirectoryOption);
 
 // A note for the player when the current directory holds a file of that name that is

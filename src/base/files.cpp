@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <random>
 
+#include "base/text_lines.h"
+
 namespace veldrox {
 namespace {
 
@@ -133,32 +135,6 @@ void syncDirectory(const std::string& directory) {
     if (dir.valid()) ::fsync(dir.get());
 }
 
-std::vector<std::string> splitLines(const std::string& bytes, int maxLines, int maxLineLength) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;
-    for (std::size_t i = 0; i < bytes.size() && static_cast<int>(lines.size()) < maxLines; ++i) {
-        const char c = bytes[i];
-        pending = true;
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-        } else if (static_cast<int>(line.size()) < maxLineLength + 1) {
-            // One character past the limit is kept so a CR before the LF can be seen.
-            line.push_back(c);
-        }
-    }
-    if (pending && static_cast<int>(lines.size()) < maxLines) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    for (auto& l : lines)
-        if (static_cast<int>(l.size()) > maxLineLength) l.resize(maxLineLength);
-    return lines;
-}
-
 }  // namespace
 
 std::optional<std::string> linkTarget(const std::string& name) {
@@ -245,7 +221,7 @@ std::optional<std::vector<std::string>> readLines(const std::string& name, int m
         static_cast<std::size_t>(maxLines) * (static_cast<std::size_t>(maxLineLength) + 2);
     const auto bytes = readFileStart(name, limit);
     if (!bytes) return std::nullopt;
-    return splitLines(*bytes, maxLines, maxLineLength);
+    return splitTextLines(*bytes, maxLines, maxLineLength);
 }
 
 bool writeLinesReplacing(const std::string& name, const std::vector<std::string>& lines) {

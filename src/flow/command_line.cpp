@@ -32,6 +32,13 @@ CommandLine refused(std::string problem) {
     return refusal;
 }
 
+// Where the data file lives without --data-dir, in the system's own words.
+#ifdef _WIN32
+constexpr const char* kDataPlace = "%APPDATA%\\VELDROX";
+#else
+constexpr const char* kDataPlace = "$XDG_DATA_HOME/veldrox\n(~/.local/share/veldrox)";
+#endif
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
@@ -86,25 +93,26 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return "usage: veldrox [--data-dir DIR] [--record FILE]\n"
-           "       veldrox --replay FILE [--speed 1/4|1|4|16]\n"
-           "       veldrox --replay-info FILE\n"
-           "       veldrox -h | --help | -v | --version\n"
-           "\n"
-           "Plays VELDROX in a window.\n"
-           "\n"
-           "  --data-dir DIR  keep the high scores and settings (VELDROX.DAT) in DIR\n"
-           "  --record FILE   play as usual, and record the game into FILE as it goes\n"
-           "  --replay FILE   play a recorded game back (Esc or closing the window stops it;\n"
-           "                  Space pauses, . steps a frame, 1-4 play at 1/4x 1x 4x 16x)\n"
-           "  --speed N       start the replay at N times its speed: 1/4, 1, 4 or 16\n"
-           "  --replay-info FILE  say what a replay is (version, date, frames, length,\n"
-           "                  data file, final state) without playing it\n"
-           "  -h, --help      show this text\n"
-           "  -v, --version   show the version\n"
-           "\n"
-           "Without --data-dir the file lives in $XDG_DATA_HOME/veldrox\n"
-           "(~/.local/share/veldrox); --data-dir . keeps it in the current directory.\n";
+    return std::string(
+               "usage: veldrox [--data-dir DIR] [--record FILE]\n"
+               "       veldrox --replay FILE [--speed 1/4|1|4|16]\n"
+               "       veldrox --replay-info FILE\n"
+               "       veldrox -h | --help | -v | --version\n"
+               "\n"
+               "Plays VELDROX in a window.\n"
+               "\n"
+               "  --data-dir DIR  keep the high scores and settings (VELDROX.DAT) in DIR\n"
+               "  --record FILE   play as usual, and record the game into FILE as it goes\n"
+               "  --replay FILE   play a recorded game back (Esc or closing the window stops it;\n"
+               "                  Space pauses, . steps a frame, 1-4 play at 1/4x 1x 4x 16x)\n"
+               "  --speed N       start the replay at N times its speed: 1/4, 1, 4 or 16\n"
+               "  --replay-info FILE  say what a replay is (version, date, frames, length,\n"
+               "                  data file, final state) without playing it\n"
+               "  -h, --help      show this text\n"
+               "  -v, --version   show the version\n"
+               "\n"
+               "Without --data-dir the file lives in ") +
+           kDataPlace + "; --data-dir . keeps it in the current directory.\n";
 }
 
 std::optional<int> answerWithoutPlaying(const CommandLine& commandLine, std::FILE* out,

@@ -947,11 +947,13 @@ bool sameInode(const struct stat& a, const struct stat& b) {
 }
 
 // The two paths name one file: the same inode (a hard link, a link, another spelling)
-// or, while it does not exist, the same place.
+// or, while it does not exist or where the file system keeps no inode numbers
+// (Windows), the same place.
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {
     }, sb{};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return sameInode(sa, sb);
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_ino != 0)
+        return sameInode(sa, sb);
     return placeOf(a) == placeOf(b);
 }
 
@@ -978,7 +980,8 @@ int openRecordingTarget(const std::string& path, const std::string& keepOff, std
     if (!S_ISREG(opened.st_mode)) return refuse(fd, "is not a regular file");
     // Made between the look above and the opening: still the data file.
     struct stat kept {};
-    if (!keepOff.empty() && ::stat(keepOff.c_str(), &kept) == 0 && sameInode(opened, kept))
+    if (!keepOff.empty() && ::stat(keepOff.c_str(), &kept) == 0 && kept.st_ino != 0 &&
+        sameInode(opened, kept))
         return refuse(fd, dataFile);
     if (::ftruncate(fd, 0) != 0) return refuse(fd, errnoText());
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -158,6 +158,10 @@ TEST(DataLocation, ChoiceTable) {
         {{std::nullopt, "", ""}, "VELDROX.DAT"},
         {{"saves", "/x", "/home/p"}, "saves/VELDROX.DAT"},
         {{"/d/", "/x", "/home/p"}, "/d/VELDROX.DAT"},
+        // Windows: %APPDATA%\VELDROX, unless --data-dir says otherwise.
+        {{std::nullopt, "", "", "C:\\Users\\Zo\xC3\xAB\\AppData\\Roaming"},
+         "C:\\Users\\Zo\xC3\xAB\\AppData\\Roaming\\VELDROX\\VELDROX.DAT"},
+        {{"D:\\saves", "", "", "C:\\AppData"}, "D:\\saves/VELDROX.DAT"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(chooseDataFilePath(c.inputs, kDataFileName), c.path) << c.path;
