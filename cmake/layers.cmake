@@ -19,9 +19,9 @@ set(VELDROX_LAYERS
 
 # The hosts that make a program of the layers, each a folder of src/hosts with its
 # own main.cpp: the desktop window (sdl), the web page (web) and the Windows
-# window (win32). A host may include
+# window (windows). A host may include
 # any layer, but no other host's folder.
-set(VELDROX_HOSTS sdl web win32)
+set(VELDROX_HOSTS sdl web windows)
 
 # Where this module lives, for the check it runs.
 set(VELDROX_LAYERS_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -25,12 +25,12 @@ endif()
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/base/posix_on_windows.h)
 
 # The game: the Win32 window's host with its main, a program of the GUI subsystem.
-# Its manifest (src/hosts/win32/veldrox.manifest) asks for per-monitor DPI
+# Its manifest (src/hosts/windows/veldrox.manifest) asks for per-monitor DPI
 # awareness, long paths and UTF-8; wmain takes the command line in UTF-16.
 function(veldrox_add_windows_game)
   enable_language(RC)
-  veldrox_host_sources(${CMAKE_SOURCE_DIR}/src win32 WIN32_SOURCES)
-  add_executable(veldrox WIN32 ${WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/hosts/win32/veldrox.rc)
+  veldrox_host_sources(${CMAKE_SOURCE_DIR}/src windows WIN32_SOURCES)
+  add_executable(veldrox WIN32 ${WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/hosts/windows/veldrox.rc)
   target_link_libraries(veldrox PRIVATE veldrox_flow winmm)
   target_link_options(veldrox PRIVATE -municode)
 endfunction()

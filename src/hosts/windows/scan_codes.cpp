@@ -1,4 +1,4 @@
-#include "hosts/win32/scan_codes.h"
+#include "hosts/windows/scan_codes.h"
 
 #include <array>
 #include <cstdint>

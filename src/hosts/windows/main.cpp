@@ -12,7 +12,7 @@
 #include "flow/main_flow.h"
 #include "flow/program_reset.h"
 #include "flow/replay_session.h"
-#include "hosts/win32/win32_host.h"
+#include "hosts/windows/win32_host.h"
 #include "screens/game_icon.h"
 
 namespace {

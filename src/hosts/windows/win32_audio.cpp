@@ -13,7 +13,7 @@
 
 #include "hosts/common/note_schedule.h"
 #include "hosts/common/speaker.h"
-#include "hosts/win32/win32_host.h"
+#include "hosts/windows/win32_host.h"
 
 namespace veldrox {
 

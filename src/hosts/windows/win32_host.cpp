@@ -1,5 +1,5 @@
 // The game's window, keyboard, mouse and clock through the Win32 API.
-#include "hosts/win32/win32_host.h"
+#include "hosts/windows/win32_host.h"
 
 #include <windows.h>
 // windows.h defines these two as nothing, for 16-bit pointers; the page's taps
@@ -16,7 +16,7 @@
 #include "hosts/common/host_buttons.h"
 #include "hosts/common/key_translation.h"
 #include "hosts/common/page_convert.h"
-#include "hosts/win32/scan_codes.h"
+#include "hosts/windows/scan_codes.h"
 #include "machine/input_events.h"
 #include "world/data_file.h"
 
