@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <random>
 
+#include "base/temporary_names.h"
 #include "base/text_lines.h"
 
 namespace veldrox {
@@ -83,38 +81,10 @@ bool readAtMost(int fd, std::size_t limit, std::string& bytes) {
     return true;
 }
 
-// Bits from the system's random source; none where it has none.
-std::uint64_t randomBits() {
-    try {
-        std::random_device source;
-        return static_cast<std::uint64_t>(source()) << 32 | source();
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-// A name beside `path` that nobody can foretell and no copy of the program is likely
-// to pick at the same moment: the system's random bits, the process and the clock,
-// drawn afresh for each name, so nothing is counted from one name to the next.
-// Exclusive creation settles the rest.
-std::string temporaryNameFor(const std::string& path, int attempt) {
-    std::uint64_t mix =
-        randomBits() ^ static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        static_cast<std::uint64_t>(attempt) << 20;
-    mix ^= mix >> 31;
-    mix *= 0xBF58476D1CE4E5B9ull;
-    mix ^= mix >> 29;
-    constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
-    std::string name = path + ".";
-    for (int i = 0; i < 8; ++i, mix >>= 5) name.push_back(kDigits[mix & 31]);
-    return name;
-}
-
 // Creates a new file beside `path`, exclusively, under a name of its own.
 int createTemporaryBeside(const std::string& path, std::string& temporary) {
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        temporary = temporaryNameFor(path, attempt);
+        temporary = temporaryNameFor(path, attempt, static_cast<std::uint64_t>(::getpid()));
         const int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;

@@ -3,13 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <random>
 
 #include "base/files.h"
+#include "base/temporary_names.h"
 #include "base/text_lines.h"
 #include "base/wide_text.h"
 
@@ -79,37 +77,12 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// Bits from the system's random source; none where it has none.
-std::uint64_t randomBits() {
-    try {
-        std::random_device source;
-        return static_cast<std::uint64_t>(source()) << 32 | source();
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-// A name beside `path` that no other copy of the program is likely to pick at the
-// same moment; exclusive creation settles the rest.
-std::string temporaryNameFor(const std::string& path, int attempt) {
-    std::uint64_t mix =
-        randomBits() ^ static_cast<std::uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15ull ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        static_cast<std::uint64_t>(attempt) << 20;
-    mix ^= mix >> 31;
-    mix *= 0xBF58476D1CE4E5B9ull;
-    mix ^= mix >> 29;
-    constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
-    std::string name = path + ".";
-    for (int i = 0; i < 8; ++i, mix >>= 5) name.push_back(kDigits[mix & 31]);
-    return name;
-}
-
 // A new file beside `path`, created exclusively under a name of its own, written
 // through to the disk.
 HANDLE createTemporaryBeside(const std::string& path, std::string& temporary) {
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        temporary = temporaryNameFor(path, attempt);
+        temporary =
+            temporaryNameFor(path, attempt, static_cast<std::uint64_t>(::GetCurrentProcessId()));
         const HANDLE file = createNew(temporary, FILE_ATTRIBUTE_NORMAL);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
     }
