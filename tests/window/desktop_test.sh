@@ -170,14 +170,8 @@ echo "the window: $width x $height pixels"
 
 # The picture's place in the window, and the window pixel under the middle of a
 # screen pixel.
-if [ $((width * 3)) -gt $((height * 4)) ]; then
-    pictureW=$((height * 4 / 3)) pictureH=$height
-else
-    pictureW=$width pictureH=$((width * 3 / 4))
-fi
-pictureX=$(((width - pictureW) / 2)) pictureY=$(((height - pictureH) / 2))
-pixelX() { echo $((pictureX + (2 * $1 + 1) * pictureW / 1280)); }
-pixelY() { echo $((pictureY + (2 * $1 + 1) * pictureH / 700)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/picture_place.sh"
+placePicture
 moveTo() {
     if [ "$desktop" = x11 ]; then
         xdotool mousemove --window "$window" "$1" "$2"

@@ -93,18 +93,8 @@ echo "the window: $width x $height pixels at ($X, $Y) on a 1280 x 1024 screen"
 # The largest 4:3 size in 90 % of the screen (Xvfb has no taskbar).
 [ "$width" -eq 1152 ] && [ "$height" -eq 864 ] || fail "the window is $width x $height, not 1152 x 864"
 
-# The picture's place in a window of width x height, and the window pixel under the
-# middle of a screen pixel.
-placePicture() {
-    if [ $((width * 3)) -gt $((height * 4)) ]; then
-        pictureW=$((height * 4 / 3)) pictureH=$height
-    else
-        pictureW=$width pictureH=$((width * 3 / 4))
-    fi
-    pictureX=$(((width - pictureW) / 2)) pictureY=$(((height - pictureH) / 2))
-}
-pixelX() { echo $((pictureX + (2 * $1 + 1) * pictureW / 1280)); }
-pixelY() { echo $((pictureY + (2 * $1 + 1) * pictureH / 700)); }
+# placePicture, pixelX and pixelY: the picture's place in the window.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/picture_place.sh"
 
 # The window shows the main menu as the simulator does for a window of its size, with
 # the game's pointer where the system's pointer is put.
