@@ -308,18 +308,30 @@ void PagePicture::addRecolouredSpans(const Page& page, const PixelColours& colou
 }
 
 // Adds, for each row of `within` that shows `attr` there, the span from its first to
-// its last such pixel; whether there was one.
+// its last such pixel; whether there was one. Rows the whole page wide are searched as
+// one run of bytes, so that one memchr passes over all the rows without the attribute.
 bool PagePicture::addSpansOf(const Page& page, std::uint8_t attr, const PixelBox& within) {
+    const bool wholeRows = within.left == 0 && within.right == kScreenWidth - 1;
     const auto width = static_cast<std::size_t>(within.right - within.left + 1);
+    const std::uint8_t* const end = rowOf(page, within.bottom) + within.left + width;
     bool found = false;
     for (int row = within.top; row <= within.bottom; ++row) {
         const std::uint8_t* from = rowOf(page, row) + within.left;
-        const void* first = std::memchr(from, attr, width);
-        if (first == nullptr) continue;
-        const auto left = static_cast<int>(static_cast<const std::uint8_t*>(first) - from);
-        auto right = static_cast<int>(width) - 1;
-        while (from[right] != attr) --right;
-        toDraw_.add({within.left + left, row, within.left + right, row});
+        const std::size_t length = wholeRows ? static_cast<std::size_t>(end - from) : width;
+        const void* first = std::memchr(from, attr, length);
+        if (first == nullptr) {
+            if (wholeRows) break;
+            continue;
+        }
+        const auto at = static_cast<int>(static_cast<const std::uint8_t*>(first) - page.data());
+        if (wholeRows) {
+            row = at / kScreenWidth;
+            from = rowOf(page, row);
+        }
+        const int left = at - row * kScreenWidth;
+        int right = within.right;
+        while (from[right - within.left] != attr) --right;
+        toDraw_.add({left, row, right, row});
         found = true;
     }
     return found;
