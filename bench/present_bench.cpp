@@ -159,6 +159,24 @@ void BM_PresentOneColourBlinks(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOneColourBlinks)->Arg(1080);
 
+// A colour that changes every frame while no pixel of the page shows it (a register
+// a palette effect cycles for balls not on the field), with a ball's box drawn each
+// frame elsewhere.
+void BM_PresentUnshownColourChanges(benchmark::State& state) {
+    auto page = patternPage();
+    for (auto& pixel : *page) pixel = pixel == 3 ? 2 : pixel;
+    PixelColours colours = argbColours(someColours());
+    Window window(static_cast<int>(state.range(0)));
+    window.update(*page, colours);
+    ChangedBoxes ball;
+    ball.add({200, 150, 215, 165});
+    for (auto _ : state) {
+        colours[3] ^= 0x00000001u;
+        benchmark::DoNotOptimize(window.update(*page, colours, ball).count);
+    }
+}
+BENCHMARK(BM_PresentUnshownColourChanges)->Arg(960);
+
 // The headless host, with the page shown as a window of that height shows it.
 class ShownHost final : public Host {
   public:

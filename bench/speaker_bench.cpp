@@ -1,5 +1,5 @@
-// The audio thread's work for one device buffer: 512 frames of the speaker at
-// 48000 Hz, about 10.7 ms of sound.
+// The audio thread's work for one device buffer: 1024 frames of the speaker at
+// 48000 Hz, about 21.3 ms of sound.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,7 +11,7 @@ namespace veldrox {
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kFrames = 512;
+constexpr int kFrames = 1024;
 
 // Keeps the speaker busy with short staccato notes and rests, as the laser's
 // crackle and the effects do, so every buffer crosses several note boundaries.
@@ -52,6 +52,19 @@ void BM_SpeakerRenderSteadyNote(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_SpeakerRenderSteadyNote);
+
+// Nothing queued: what a buffer costs between the effects, most of the time.
+void BM_SpeakerRenderSilence(benchmark::State& state) {
+    Speaker speaker(kRate);
+    std::array<std::int16_t, kFrames> buffer{};
+    for (auto _ : state) {
+        speaker.render(buffer.data(), kFrames);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_SpeakerRenderSilence);
 
 }  // namespace
 }  // namespace veldrox

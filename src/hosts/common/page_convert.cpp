@@ -206,12 +206,13 @@ void PagePicture::setSize(int width, int height) {
         columnFar_.push_back(tap.far);
     }
     rowTaps_ = areaTaps(kScreenHeight, height_);
-    rowNear_.clear();
-    rowFar_.clear();
+    columnsShowing_ = showing(columnNear_, columnFar_, kScreenWidth);
+    std::vector<int> rowNear, rowFar;
     for (const Tap& tap : rowTaps_) {
-        rowNear_.push_back(tap.near);
-        rowFar_.push_back(tap.far);
+        rowNear.push_back(tap.near);
+        rowFar.push_back(tap.far);
     }
+    rowsShowing_ = showing(rowNear, rowFar, kScreenHeight);
     wideRows_.assign(static_cast<std::size_t>(width_) * 2, 0);
     mixedColours_.assign(mixWeights_.size() * 256, 0);
     valid_ = false;
@@ -246,27 +247,24 @@ const std::uint32_t* PagePicture::scaleRowAcross(const Page& page, const PixelCo
     return out;
 }
 
-namespace {
-
-// The picture pixels, along one axis, that show any of the page pixels first to last:
-// those whose far page pixel is at or after first and whose near one at or before last.
-struct PictureRange {
-    int first = 0;
-    int last = -1;
-};
-PictureRange pictureRange(const std::vector<int>& near, const std::vector<int>& far, int first,
-                          int last) {
-    const auto from = std::lower_bound(far.begin(), far.end(), first);
-    const auto to = std::upper_bound(near.begin(), near.end(), last);
-    return {static_cast<int>(from - far.begin()), static_cast<int>(to - near.begin()) - 1};
+// For each of `pagePixels` page pixels, the picture pixels from the first whose far page
+// pixel is at or after it to the last whose near one is at or before it.
+PagePicture::Showing PagePicture::showing(const std::vector<int>& near, const std::vector<int>& far,
+                                          int pagePixels) {
+    Showing range;
+    for (int at = 0; at < pagePixels; ++at) {
+        const auto from = std::lower_bound(far.begin(), far.end(), at);
+        const auto to = std::upper_bound(near.begin(), near.end(), at);
+        range.first.push_back(static_cast<int>(from - far.begin()));
+        range.last.push_back(static_cast<int>(to - near.begin()) - 1);
+    }
+    return range;
 }
-
-}  // namespace
 
 void PagePicture::drawPageBox(const Page& page, const PixelColours& colours, const PixelBox& box,
                               std::uint32_t* out, int pitchPixels) {
-    const PictureRange across = pictureRange(columnNear_, columnFar_, box.left, box.right);
-    const PictureRange down = pictureRange(rowNear_, rowFar_, box.top, box.bottom);
+    const PictureRange across = columnsShowing_.of(box.left, box.right);
+    const PictureRange down = rowsShowing_.of(box.top, box.bottom);
     if (across.first > across.last || down.first > down.last) return;
     // Each picture row is made as soon as its two page rows are scaled across, so the
     // scaled rows are still in the cache. The page rows next to the box's, which its
@@ -297,23 +295,73 @@ void PagePicture::noteWritten(const PixelBox& box) {
 
 // The pixels of the page that show an attribute whose colour is new, from the first
 // to the last of each row that shows it. Only a change of colours looks for them, so a
-// frame in the same colours costs nothing here; and the search runs through the page
-// with memchr, one attribute at a time (a page holds the attributes 0-15 only).
+// frame in the same colours costs nothing here; the search runs with memchr, one
+// attribute at a time (a page holds the attributes 0-15 only), and for an attribute the
+// page did not show before only through the boxes drawn since.
 void PagePicture::addRecolouredSpans(const Page& page, const PixelColours& colours) {
+    constexpr PixelBox wholePage{0, 0, kScreenWidth - 1, kScreenHeight - 1};
     for (int a = 0; a < 16; ++a) {
         if (colours[a] == colours_[a]) continue;
         const auto attr = static_cast<std::uint8_t>(a);
-        const std::uint8_t* from = page.data();
-        const std::uint8_t* const end = page.data() + kPagePixels;
-        while (const void* found = std::memchr(from, attr, static_cast<std::size_t>(end - from))) {
-            const auto at = static_cast<int>(static_cast<const std::uint8_t*>(found) - page.data());
-            const int row = at / kScreenWidth;
-            const std::uint8_t* rowStart = rowOf(page, row);
-            int last = kScreenWidth - 1;
-            while (rowStart[last] != attr) --last;
-            toDraw_.add({at % kScreenWidth, row, last, row});
-            from = rowStart + kScreenWidth;
+        const auto bit = static_cast<std::uint16_t>(1u << a);
+        bool shown = false;
+        if ((unshown_ & bit) == 0) {
+            shown = addSpansOf(page, attr, wholePage);
+        } else {
+            const ChangedBoxes& drawn = drawnSinceUnshown_[a];
+            if (drawn.all()) {
+                shown = addSpansOf(page, attr, wholePage);
+            } else {
+                for (const PixelBox& box : drawn) shown = addSpansOf(page, attr, box) || shown;
+            }
         }
+        if (shown) {
+            unshown_ &= static_cast<std::uint16_t>(~bit);
+        } else {
+            unshown_ |= bit;
+            drawnSinceUnshown_[a].clear();
+        }
+    }
+}
+
+// Adds, for each row of `within` that shows `attr` there, the span from its first to
+// its last such pixel; whether there was one. Rows the whole page wide are searched as
+// one run of bytes, so that one memchr passes over all the rows without the attribute.
+bool PagePicture::addSpansOf(const Page& page, std::uint8_t attr, const PixelBox& within) {
+    const bool wholeRows = within.left == 0 && within.right == kScreenWidth - 1;
+    const auto width = static_cast<std::size_t>(within.right - within.left + 1);
+    const std::uint8_t* const end = rowOf(page, within.bottom) + within.left + width;
+    bool found = false;
+    for (int row = within.top; row <= within.bottom; ++row) {
+        const std::uint8_t* from = rowOf(page, row) + within.left;
+        const std::size_t length = wholeRows ? static_cast<std::size_t>(end - from) : width;
+        const void* first = std::memchr(from, attr, length);
+        if (first == nullptr) {
+            if (wholeRows) break;
+            continue;
+        }
+        const auto at = static_cast<int>(static_cast<const std::uint8_t*>(first) - page.data());
+        if (wholeRows) {
+            row = at / kScreenWidth;
+            from = rowOf(page, row);
+        }
+        const int left = at - row * kScreenWidth;
+        int right = within.right;
+        while (from[right - within.left] != attr) --right;
+        toDraw_.add({left, row, right, row});
+        found = true;
+    }
+    return found;
+}
+
+// Keeps, for each attribute the page did not show, where it may show since.
+void PagePicture::noteDrawnWhereUnshown(const ChangedBoxes& drawn) {
+    if (drawn.all()) {
+        unshown_ = 0;
+        return;
+    }
+    for (int a = 0; a < 16; ++a) {
+        if ((unshown_ >> a & 1u) != 0) drawnSinceUnshown_[a].add(drawn);
     }
 }
 
@@ -324,6 +372,7 @@ const PagePicture::Written& PagePicture::update(const Page& page, const PixelCol
     if (width_ == 0 || height_ == 0) return written_;
     toDraw_ = changed;
     if (!valid_) toDraw_.addAll();
+    noteDrawnWhereUnshown(toDraw_);
     if (!toDraw_.all()) addRecolouredSpans(page, colours);
     if (!valid_ || colours != colours_) mixColours(colours);
     colours_ = colours;

@@ -132,6 +132,8 @@ class PagePicture {
     void noteWritten(const PixelBox& box);
     void mixColours(const PixelColours& colours);
     void addRecolouredSpans(const Page& page, const PixelColours& colours);
+    bool addSpansOf(const Page& page, std::uint8_t attr, const PixelBox& within);
+    void noteDrawnWhereUnshown(const ChangedBoxes& drawn);
 
     int width_ = 0;
     int height_ = 0;
@@ -151,8 +153,24 @@ class PagePicture {
     std::vector<std::uint32_t> mixWeights_;
     std::vector<std::uint32_t> mixedColours_;
     std::vector<Tap> rowTaps_;
-    std::vector<int> rowNear_;
-    std::vector<int> rowFar_;
+    // The picture pixels, along one axis, that show any of some page pixels.
+    struct PictureRange {
+        int first = 0;
+        int last = -1;
+    };
+    // Along each axis, for each page pixel, the first and the last picture pixel that
+    // show it: a box's picture pixels in two look-ups a side.
+    struct Showing {
+        std::vector<int> first;
+        std::vector<int> last;
+        PictureRange of(int firstPagePixel, int lastPagePixel) const {
+            return {first[firstPagePixel], last[lastPagePixel]};
+        }
+    };
+    static Showing showing(const std::vector<int>& near, const std::vector<int>& far,
+                           int pagePixels);
+    Showing columnsShowing_;
+    Showing rowsShowing_;
     // Scaled across to the picture's width, the part of the two page rows a picture
     // row of a box mixes (an even row in the first slot, an odd one in the second),
     // and which rows they are.
@@ -162,6 +180,12 @@ class PagePicture {
     bool valid_ = false;
     // The page boxes an update draws.
     ChangedBoxes toDraw_;
+    // The attributes (a bit each) that the page did not show when their colour last
+    // changed, and for each, the boxes drawn since: the only places it can show now.
+    // So a colour that changes every frame while nothing shows it costs no search of
+    // the page.
+    std::uint16_t unshown_ = 0;
+    std::array<ChangedBoxes, 16> drawnSinceUnshown_{};
     Written written_;
 };
 

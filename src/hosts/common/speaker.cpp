@@ -81,13 +81,21 @@ void Speaker::render(std::int16_t* out, int frames) {
         std::lock_guard lock(mutex_);
         available = written_;
     }
-    for (int i = 0; i < frames; ++i) out[i] = toSample(nextSample(available));
+    for (int i = 0; i < frames; ++i) {
+        // With no note sounding and none to start, the rest of the buffer is silence:
+        // a note queued meanwhile waits for the next call.
+        if (!playing_ && !startNextNote(available)) {
+            std::fill(out + i, out + frames, std::int16_t{0});
+            break;
+        }
+        out[i] = toSample(nextSample(available));
+    }
     std::lock_guard lock(mutex_);
     played_ = playHead_;
 }
 
+// The next sample of the note being played.
 double Speaker::nextSample(std::uint64_t available) {
-    if (!playing_ && !startNextNote(available)) return 0.0;
     const QueuedNote& note = ring_[playHead_ % kCapacity];
     double value = 0.0;
     if (position_ < note.soundSamples) {

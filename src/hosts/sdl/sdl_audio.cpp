@@ -11,10 +11,13 @@
 namespace veldrox {
 namespace {
 
-// 512 samples at 48000 Hz are 10.7 ms a buffer; with the one SDL keeps playing
-// while the next is filled, a note is heard at most about 21 ms after it is queued.
+// 1024 samples at 48000 Hz are 21.3 ms a buffer; with the one SDL keeps playing
+// while the next is filled, a note is heard at most about 43 ms after it is queued,
+// which is well inside what reads as in time with the picture, while the audio
+// thread wakes only 47 times a second (each wake-up costs more than the buffer's
+// synthesis).
 constexpr int kSampleRate = 48000;
-constexpr int kBufferSamples = 512;
+constexpr int kBufferSamples = 1024;
 
 // The device's user data is the speaker's owner, which outlives the open device.
 void renderSpeaker(void* owner, Uint8* stream, int bytes) {

@@ -62,13 +62,18 @@ class WindowPixelsPicture final : public SdlPicture {
                  const ChangedBoxes& changed) override {
         if (surfaceStale_ && !adoptWindowSurface()) return missed();
         SDL_Surface* target = standIn_ ? standIn_.get() : surface_;
-        const PixelColours pixels = pixelColours(target->format, colours);
+        // The colours change seldom; their pixels are looked up only when they do.
+        if (!pixelsKnown_ || colours != coloursOfPixels_) {
+            pixels_ = pixelColours(target->format, colours);
+            coloursOfPixels_ = colours;
+            pixelsKnown_ = true;
+        }
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return missed();
         auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                         area_.y * target->pitch) +
                        area_.x;
         const PagePicture::Written& written =
-            picture_.update(page, pixels, changed, origin, target->pitch / 4);
+            picture_.update(page, pixels_, changed, origin, target->pitch / 4);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         sendToWindow(written);
         return true;
@@ -105,6 +110,7 @@ class WindowPixelsPicture final : public SdlPicture {
         }
         area_ = pictureArea(surface_->w, surface_->h);
         picture_.setSize(area_.width, area_.height);
+        pixelsKnown_ = false;
         surfaceStale_ = false;
         resendAll_ = true;
         return true;
@@ -139,6 +145,10 @@ class WindowPixelsPicture final : public SdlPicture {
     SdlPtr<SDL_Surface> standIn_;
     PictureArea area_;
     PagePicture picture_;
+    // The colours' pixels in the format of the surface drawn into, and the colours.
+    PixelColours pixels_{};
+    AttributeColours coloursOfPixels_{};
+    bool pixelsKnown_ = false;
     // The window changed its size, so SDL has new pixels for it.
     bool surfaceStale_ = true;
     // The window lost what it showed (exposed, restored) and needs all of it again.

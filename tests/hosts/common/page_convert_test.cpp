@@ -321,6 +321,29 @@ TEST_F(PictureFixture, NewColoursRedrawOnlyWhereTheyShowFromFirstToLastInARow) {
     EXPECT_TRUE(written(*page).empty());
 }
 
+TEST_F(PictureFixture, AColourNothingShowedIsFoundWhereItWasDrawnSince) {
+    auto page = std::make_unique<Page>();
+    makePicture(1280, 700);
+    update(*page);
+    pixels[7] = 0xFF010203u;  // no pixel shows attribute 7
+    EXPECT_TRUE(written(*page).empty());
+    // Frames later, attribute 7 is drawn in one box, and other boxes change after it.
+    setPixelOf(*page, 50, 60, 7);
+    setPixelOf(*page, 52, 60, 7);
+    update(*page, boxesOf({{50, 60, 52, 60}}));
+    setPixelOf(*page, 300, 200, 4);
+    update(*page, boxesOf({{300, 200, 300, 200}}));
+    pixels[7] = 0xFF040506u;
+    EXPECT_EQ(written(*page), (std::vector<PixelBox>{{100, 120, 105, 121}}));
+    EXPECT_EQ(at(104, 121), 0xFF040506u);
+    // Drawn over, it shows nowhere again.
+    setPixelOf(*page, 50, 60, 0);
+    setPixelOf(*page, 52, 60, 0);
+    update(*page, boxesOf({{50, 60, 52, 60}}));
+    pixels[7] = 0xFF070809u;
+    EXPECT_TRUE(written(*page).empty());
+}
+
 TEST_F(PictureFixture, MixedPixelsBlendEachLaneOnItsOwn) {
     // Columns of two colours whose lanes are all 0 or 255 in opposite places: a lane
     // spilling into its neighbour would show at once.
