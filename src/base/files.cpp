@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "base/temporary_names.h"
-#include "base/text_lines.h"
 
 namespace veldrox {
 namespace {
@@ -180,18 +179,6 @@ bool writeNewFile(const std::string& name, std::string_view bytes) {
     Descriptor file(
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     return file.valid() && writeAll(file.get(), std::string(bytes)) && file.close();
-}
-
-std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
-                                                  int maxLineLength) {
-    maxLines = std::max(maxLines, 0);
-    maxLineLength = std::max(maxLineLength, 0);
-    // Each line with its CR and LF: all the lines that will be kept can need.
-    const std::size_t limit =
-        static_cast<std::size_t>(maxLines) * (static_cast<std::size_t>(maxLineLength) + 2);
-    const auto bytes = readFileStart(name, limit);
-    if (!bytes) return std::nullopt;
-    return splitTextLines(*bytes, maxLines, maxLineLength);
 }
 
 bool writeLinesReplacing(const std::string& name, const std::vector<std::string>& lines) {

@@ -8,7 +8,6 @@
 
 #include "base/files.h"
 #include "base/temporary_names.h"
-#include "base/text_lines.h"
 #include "base/wide_text.h"
 
 namespace veldrox {
@@ -190,18 +189,6 @@ std::optional<std::string> readFileStart(const std::string& name, std::size_t ma
 bool writeNewFile(const std::string& name, std::string_view bytes) {
     Handle file(createNew(name, FILE_ATTRIBUTE_NORMAL));
     return file.valid() && writeAll(file.get(), bytes) && file.close();
-}
-
-std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
-                                                  int maxLineLength) {
-    maxLines = std::max(maxLines, 0);
-    maxLineLength = std::max(maxLineLength, 0);
-    // Each line with its CR and LF: all the lines that will be kept can need.
-    const std::size_t limit =
-        static_cast<std::size_t>(maxLines) * (static_cast<std::size_t>(maxLineLength) + 2);
-    const auto bytes = readFileStart(name, limit);
-    if (!bytes) return std::nullopt;
-    return splitTextLines(*bytes, maxLines, maxLineLength);
 }
 
 bool writeLinesReplacing(const std::string& name, const std::vector<std::string>& lines) {

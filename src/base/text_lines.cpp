@@ -1,5 +1,10 @@
 #include "base/text_lines.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "base/files.h"
+
 namespace veldrox {
 
 std::vector<std::string> splitTextLines(const std::string& bytes, int maxLines, int maxLineLength) {
@@ -26,6 +31,20 @@ std::vector<std::string> splitTextLines(const std::string& bytes, int maxLines, 
     for (auto& l : lines)
         if (static_cast<int>(l.size()) > maxLineLength) l.resize(maxLineLength);
     return lines;
+}
+
+// The data file's lines are read the same way on every system; only the reading of
+// the file's first bytes is the system's own.
+std::optional<std::vector<std::string>> readLines(const std::string& name, int maxLines,
+                                                  int maxLineLength) {
+    maxLines = std::max(maxLines, 0);
+    maxLineLength = std::max(maxLineLength, 0);
+    // Each line with its CR and LF: all the lines that will be kept can need.
+    const std::size_t limit =
+        static_cast<std::size_t>(maxLines) * (static_cast<std::size_t>(maxLineLength) + 2);
+    const auto bytes = readFileStart(name, limit);
+    if (!bytes) return std::nullopt;
+    return splitTextLines(*bytes, maxLines, maxLineLength);
 }
 
 }  // namespace veldrox
