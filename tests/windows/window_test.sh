@@ -4,8 +4,8 @@
 # as the simulator (the Windows one, under Wine too) draws it for a window of that
 # size, with the game's pointer where the system's pointer was put; F5 starts a game
 # and a click fires a laser, as the recording the game made says; another window
-# taking the focus pauses the game; closing the window saves the data file. The
-# Wine prefix is WINEPREFIX's.
+# taking the focus pauses the game; closing the window saves the data file, and so
+# does the session's end (logging off). The Wine prefix is WINEPREFIX's.
 # Exit status 77 when a tool it needs (Xvfb, xdotool, ImageMagick) is missing.
 set -euo pipefail
 game="$(realpath "$1")"
@@ -217,3 +217,30 @@ echo "the data file was saved on closing, the table as it was"
 if grep -q "no audio device" "$scratch/game.err"; then fail "the game found no sound device"; fi
 echo "the speaker played through waveOut"
 if ls "$scratch/data" | grep -q '^VELDROX\.DAT\.'; then fail "a save left its new file"; fi
+
+# ---- Logging off: Windows asks every window whether the session may end, then ends
+# it; the game saves its data file before its process goes.
+"${wine[@]}" "$game" --data-dir "$(windowsName "$scratch/data")" >/dev/null 2>"$scratch/session.err" &
+gamePid=$!
+pids+=("$gamePid")
+window=""
+for _ in $(seq 300); do
+    window="$(xdotool search --name '^VELDROX$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.2
+done
+[ -n "$window" ] || fail "no window appeared for the session's end: $(cat "$scratch/session.err")"
+sleep 2
+touch "$scratch/before-session-end"
+sleep 0.1
+timeout 60 wineboot --end-session >/dev/null 2>&1 || fail "Wine could not end the session"
+for _ in $(seq 100); do
+    kill -0 "$gamePid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$gamePid" 2>/dev/null && fail "the game did not end with the session"
+[ "$scratch/data/VELDROX.DAT" -nt "$scratch/before-session-end" ] ||
+    fail "the data file was not saved when the session ended"
+cmp -s "$scratch/data/VELDROX.DAT" "$scratch/reference/VELDROX.DAT" ||
+    fail "the data file saved at the session's end is not the table the game read"
+echo "logging off saved the data file, the table as it was"
