@@ -33,6 +33,12 @@ function(veldrox_add_windows_game)
   add_executable(veldrox WIN32 ${WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/hosts/windows/veldrox.rc)
   target_link_libraries(veldrox PRIVATE veldrox_flow winmm)
   target_link_options(veldrox PRIVATE -municode)
+  # The icon Explorer shows for the exe, when the build is given one
+  # (scripts/windows.sh draws it with the icon tool); the window draws its own.
+  if(VELDROX_WINDOWS_ICON)
+    file(WRITE ${CMAKE_BINARY_DIR}/veldrox_icon.rc "1 ICON \"${VELDROX_WINDOWS_ICON}\"\n")
+    target_sources(veldrox PRIVATE ${CMAKE_BINARY_DIR}/veldrox_icon.rc)
+  endif()
 endfunction()
 
 # The test sources that build for Windows: all but those written with POSIX

@@ -7,9 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh game mingw-w64
 build=build-windows
+# The exe's icon, for Explorer, shortcuts and the Start menu: drawn by the game's own
+# code through the icon tool, built for this machine.
+tools=build-windows-tools
+cmake -S . -B "$tools" -DCMAKE_BUILD_TYPE=Release -DVELDROX_TESTS=OFF -DVELDROX_BENCH=OFF >/dev/null
+cmake --build "$tools" -j"$(nproc)" --target veldrox-icons >/dev/null
+mkdir -p "$build"
+"$tools/veldrox-icons" --ico "$build/veldrox.ico" 16 20 24 32 40 48 64 256
 cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DVELDROX_TESTS=OFF -DVELDROX_BENCH=OFF -DVELDROX_WERROR=ON \
-    >/dev/null
+    -DVELDROX_WINDOWS_ICON="$PWD/$build/veldrox.ico" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target veldrox
 version="$(sed -n 's/^project(veldrox VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 name="veldrox-$version-windows-x64"
