@@ -86,26 +86,13 @@ cp "$scratch/reference/VELDROX.DAT" "$scratch/xdg/veldrox/VELDROX.DAT"
 # ---------------------------------------------------------------------------
 # The desktop
 
-startX() {
-    local size="$1" number=""
-    # Xvfb takes a free display and writes its number.
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" \
-        >"$scratch/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        number="$(cat "$scratch/display")"
-        [ -n "$number" ] && break
-        sleep 0.1
-    done
-    [ -n "$number" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-    export DISPLAY=":$number"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 case "$desktop" in
     wayland)
         scale="$1" logicalW="$2" logicalH="$3"
         width=$((logicalW * scale)) height=$((logicalH * scale))
-        startX "${width}x${height}"
+        startXvfb "${width}x${height}x24"
         export XDG_RUNTIME_DIR="$scratch/runtime"
         mkdir -m 700 "$XDG_RUNTIME_DIR"
         socket="veldrox-test"
@@ -123,7 +110,7 @@ case "$desktop" in
         ;;
     x11)
         path="$1"
-        startX 1024x768
+        startXvfb 1024x768x24
         gameEnvironment=(SDL_VIDEODRIVER=x11 VELDROX_PRESENT="$path")
         ;;
     *) fail "no desktop '$desktop'" ;;

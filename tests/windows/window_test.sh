@@ -45,17 +45,8 @@ windowsName() { echo "Z:${1//\//\\}"; }
 # ---- The desktop: Xvfb on a display of its choosing, no window manager. Before any
 # Wine program runs: the Wine prefix's desktop stays on the display its first
 # program found.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-number=""
-for _ in $(seq 100); do
-    number="$(cat "$scratch/display")"
-    [ -n "$number" ] && break
-    sleep 0.1
-done
-[ -n "$number" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$number"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+startXvfb 1280x1024x24
 
 # ---- The main menu as the simulator shows it, recorded; its data file is the game's.
 mkdir -p "$scratch/reference" "$scratch/data"
