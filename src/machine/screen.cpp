@@ -1,8 +1,10 @@
 #include "machine/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "base/conversions.h"
 #include "machine/machine.h"
@@ -30,12 +32,21 @@ void touch(const PixelBox& box) {
 }
 
 // The box around the pixels a drawing call changed, which it touches once at its end:
-// a pixel written with the value it had changes nothing.
+// a pixel written with the value it had changes nothing. It holds the drawing page's
+// pixels, so that a figure's pixels need not look up the page each.
 struct ChangedArea {
+    std::uint8_t* pixels = screen.pages[screen.drawPage].data();
     PixelBox box{kScreenWidth, kScreenHeight, -1, -1};
     void include(int x, int y) {
         box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
                std::max(box.bottom, y)};
+    }
+    // Writes a pixel known to be on the screen.
+    void write(int x, int y, std::uint8_t value) {
+        std::uint8_t& pixel = pixels[y * kScreenWidth + x];
+        if (pixel == value) return;
+        pixel = value;
+        include(x, y);
     }
     ~ChangedArea() {
         if (box.right >= 0) touch(box);
@@ -46,11 +57,7 @@ struct ChangedArea {
 };
 
 void put(int x, int y, std::uint8_t value, ChangedArea& changed) {
-    if (!onScreen(x, y)) return;
-    std::uint8_t& pixel = pixelRef(x, y);
-    if (pixel == value) return;
-    pixel = value;
-    changed.include(x, y);
+    if (onScreen(x, y)) changed.write(x, y, value);
 }
 
 void plot(int x, int y, int attr, ChangedArea& changed) {
@@ -82,12 +89,70 @@ int roundPixel(double v) {
     return roundHalfEven(std::clamp(v, -kFarthest, kFarthest));
 }
 
-// Plots the four mirror images of a point of an ellipse about its centre.
-void plotQuadrants(int cx, int cy, int dx, int dy, int attr, ChangedArea& changed) {
-    plot(cx + dx, cy + dy, attr, changed);
-    plot(cx - dx, cy + dy, attr, changed);
-    plot(cx + dx, cy - dy, attr, changed);
-    plot(cx - dx, cy - dy, attr, changed);
+// Calls plot(dx, dy) for the points of one quadrant of the outline of an ellipse of
+// horizontal radius rx about its centre: the columns for the flat part and the rows
+// for the steep part, so the outline has no gaps whatever its shape.
+template <typename Plot>
+void walkOutline(double rx, Plot plot) {
+    const double ry = rx * kCircleAspect;
+    const int maxDx = roundPixel(rx);
+    for (int dx = 0; dx <= maxDx; ++dx) {
+        const double t = std::min(1.0, dx / rx);
+        plot(dx, roundPixel(ry * std::sqrt(1.0 - t * t)));
+    }
+    const int maxDy = roundPixel(ry);
+    for (int dy = 0; dy <= maxDy; ++dy) {
+        const double t = ry > 0 ? std::min(1.0, dy / ry) : 1.0;
+        plot(roundPixel(rx * std::sqrt(1.0 - t * t)), dy);
+    }
+}
+
+// The outlines of the whole radii below this are worked out once: a ball is drawn as
+// stacked outlines of such radii every frame, and their square roots never change.
+constexpr int kKeptOutlines = 64;
+
+struct Outline {
+    int count = 0;
+    std::array<std::array<std::int8_t, 2>, 2 * kKeptOutlines + 2> points{};
+};
+
+const Outline& keptOutline(int radius) {
+    static std::array<Outline, kKeptOutlines> outlines{};
+    Outline& outline = outlines[radius];
+    if (outline.count == 0) {
+        walkOutline(radius, [&outline](int dx, int dy) {
+            outline.points[outline.count++] = {static_cast<std::int8_t>(dx),
+                                               static_cast<std::int8_t>(dy)};
+        });
+    }
+    return outline;
+}
+
+// The outline of an ellipse about (cx, cy), each point mirrored into the four
+// quadrants; an ellipse wholly on the screen needs no test a pixel.
+void drawOutline(int cx, int cy, double rx, std::uint8_t value, ChangedArea& changed) {
+    const int maxDx = roundPixel(rx), maxDy = roundPixel(rx * kCircleAspect);
+    const bool whole = cx - maxDx >= 0 && cx + maxDx < kScreenWidth && cy - maxDy >= 0 &&
+                       cy + maxDy < kScreenHeight;
+    const auto plot = [&](int dx, int dy) {
+        if (whole) {
+            changed.write(cx + dx, cy + dy, value);
+            changed.write(cx - dx, cy + dy, value);
+            changed.write(cx + dx, cy - dy, value);
+            changed.write(cx - dx, cy - dy, value);
+        } else {
+            put(cx + dx, cy + dy, value, changed);
+            put(cx - dx, cy + dy, value, changed);
+            put(cx + dx, cy - dy, value, changed);
+            put(cx - dx, cy - dy, value, changed);
+        }
+    };
+    if (rx < kKeptOutlines && rx == std::floor(rx)) {
+        const Outline& outline = keptOutline(static_cast<int>(rx));
+        for (int i = 0; i < outline.count; ++i) plot(outline.points[i][0], outline.points[i][1]);
+    } else {
+        walkOutline(rx, plot);
+    }
 }
 
 // Copies the boxes where the pages may differ from page 1 onto page 0; the rows of a
@@ -226,24 +291,20 @@ void fillBox(int x1, int y1, int x2, int y2, int attr) {
 void drawCircle(double fcx, double fcy, double r, int attr) {
     const int cx = roundPixel(fcx), cy = roundPixel(fcy);
     const double rx = std::isnan(r) ? 0 : std::min(std::abs(r), kFarthest);
-    const double ry = rx * kCircleAspect;
     ChangedArea changed;
     if (rx < 0.5) {
         plot(cx, cy, attr, changed);
         return;
     }
-    // Walk the columns for the flat part and the rows for the steep part, so the
-    // outline has no gaps whatever its shape.
-    const int maxDx = roundPixel(rx);
-    for (int dx = 0; dx <= maxDx; ++dx) {
-        const double t = std::min(1.0, dx / rx);
-        plotQuadrants(cx, cy, dx, roundPixel(ry * std::sqrt(1.0 - t * t)), attr, changed);
-    }
-    const int maxDy = roundPixel(ry);
-    for (int dy = 0; dy <= maxDy; ++dy) {
-        const double t = ry > 0 ? std::min(1.0, dy / ry) : 1.0;
-        plotQuadrants(cx, cy, roundPixel(rx * std::sqrt(1.0 - t * t)), dy, attr, changed);
-    }
+    drawOutline(cx, cy, rx, static_cast<std::uint8_t>(attr & 15), changed);
+}
+
+// The columns [first, last) of an image of `width` pixels at x that lie on the screen;
+// empty when none does.
+std::pair<int, int> onScreenColumns(int x, int width) {
+    const long long first = std::max(0LL, -static_cast<long long>(x));
+    const long long last = std::min<long long>(width, static_cast<long long>(kScreenWidth) - x);
+    return {static_cast<int>(first), static_cast<int>(std::max(first, last))};
 }
 
 void captureImage(int x1, int y1, int x2, int y2, Image& image) {
@@ -251,9 +312,16 @@ void captureImage(int x1, int y1, int x2, int y2, Image& image) {
     if (y1 > y2) std::swap(y1, y2);
     image.width = std::clamp(x2 - x1 + 1, 0, kMaxImagePixels);
     image.height = image.width > 0 ? std::min(y2 - y1 + 1, kMaxImagePixels / image.width) : 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels[y * image.width + x] = static_cast<std::uint8_t>(pixelAt(x1 + x, y1 + y));
+    const Page& from = drawingPage();
+    const auto [first, last] = onScreenColumns(x1, image.width);
+    // Pixels off the screen read as 0.
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* row = &image.pixels[y * image.width];
+        std::fill(row, row + image.width, std::uint8_t{0});
+        const long long py = static_cast<long long>(y1) + y;
+        if (py < 0 || py >= kScreenHeight || first == last) continue;
+        std::memcpy(row + first, &from[py * kScreenWidth + x1 + first], last - first);
+    }
 }
 
 void putImage(int x0, int y0, const Image& image, PutMode mode) {
@@ -261,12 +329,16 @@ void putImage(int x0, int y0, const Image& image, PutMode mode) {
     const int width = std::clamp(image.width, 0, kMaxImagePixels);
     const int height = width > 0 ? std::clamp(image.height, 0, kMaxImagePixels / width) : 0;
     ChangedArea changed;
+    const auto [first, last] = onScreenColumns(x0, width);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int px = x0 + x, py = y0 + y;
-            if (!onScreen(px, py)) continue;
-            const auto src = static_cast<std::uint8_t>(image.pixels[y * width + x] & 15);
-            put(px, py, combined(pixelRef(px, py), src, mode), changed);
+        const long long py = static_cast<long long>(y0) + y;
+        if (py < 0 || py >= kScreenHeight) continue;
+        const std::uint8_t* source = &image.pixels[y * width];
+        const std::uint8_t* row = &changed.pixels[py * kScreenWidth];
+        for (int x = first; x < last; ++x) {
+            const int px = x0 + x;
+            const auto src = static_cast<std::uint8_t>(source[x] & 15);
+            changed.write(px, static_cast<int>(py), combined(row[px], src, mode));
         }
     }
 }

@@ -1,7 +1,10 @@
 // The drawing, text, palette, key and clock services of the machine model.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "flow/program_reset.h"
 #include "hosts/headless/headless_host.h"
@@ -115,6 +118,70 @@ TEST_F(MachineModel, CircleIsSquashedByTheScreensAspect) {
     EXPECT_EQ(pixelAt(100, 115), 9);  // 20 * 0.7292 = 14.6
     EXPECT_EQ(pixelAt(100, 85), 9);
     EXPECT_EQ(pixelAt(100, 120), 0);
+}
+
+// The points of an ellipse's outline, worked out directly: for each column of the
+// flat part the nearest row, for each row of the steep part the nearest column.
+std::set<std::pair<int, int>> outlinePoints(int cx, int cy, double rx) {
+    const double ry = rx * kCircleAspect;
+    std::set<std::pair<int, int>> points;
+    const auto mirrored = [&](double dx, double dy) {
+        const int x = static_cast<int>(std::nearbyint(dx)),
+                  y = static_cast<int>(std::nearbyint(dy));
+        for (const int sx : {-1, 1})
+            for (const int sy : {-1, 1}) {
+                const int px = cx + sx * x, py = cy + sy * y;
+                if (px >= 0 && px < kScreenWidth && py >= 0 && py < kScreenHeight)
+                    points.insert({px, py});
+            }
+    };
+    for (int dx = 0; dx <= std::nearbyint(rx); ++dx)
+        mirrored(dx, ry * std::sqrt(1.0 - std::pow(std::min(1.0, dx / rx), 2)));
+    for (int dy = 0; dy <= std::nearbyint(ry); ++dy)
+        mirrored(rx * std::sqrt(1.0 - std::pow(std::min(1.0, dy / ry), 2)), dy);
+    return points;
+}
+
+TEST_F(MachineModel, CircleOutlinesArePlottedPointForPointWhereverTheyLie) {
+    // Whole radii a ball has and beyond them, a fractional one, and each in the middle,
+    // across a corner and across an edge of the screen.
+    for (const double r : {1.0, 2.0, 3.0, 6.0, 12.5, 31.0, 63.0, 64.0, 100.0}) {
+        for (const auto& [cx, cy] : {std::pair{320, 175}, std::pair{2, 347}, std::pair{637, 100}}) {
+            clearPage();
+            drawCircle(cx, cy, r, 9);
+            std::set<std::pair<int, int>> drawn;
+            for (int y = 0; y < kScreenHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x)
+                    if (pixelAt(x, y) == 9) drawn.insert({x, y});
+            EXPECT_EQ(drawn, outlinePoints(cx, cy, r))
+                << "radius " << r << " at " << cx << "," << cy;
+        }
+    }
+}
+
+TEST_F(MachineModel, ImagesPartlyOffTheScreenKeepTheirOnScreenPixelsInPlace) {
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) setPixel(x, y, 1 + x + 4 * y);
+    Image image;
+    captureImage(-2, -1, 3, 2, image);
+    ASSERT_EQ(image.width, 6);
+    ASSERT_EQ(image.height, 4);
+    // What lies off the screen reads as 0.
+    const std::array<int, 24> expected = {0, 0, 0, 0,  0,  0,  //
+                                          0, 0, 1, 2,  3,  4,  //
+                                          0, 0, 5, 6,  7,  8,  //
+                                          0, 0, 9, 10, 11, 12};
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(image.pixels[i], expected[i]) << i;
+    // Put across the bottom right corner: only its on-screen part is drawn, and nothing
+    // wraps onto the next row or the left edge.
+    clearPage();
+    putImage(636, 347, image, PutMode::Pset);
+    EXPECT_EQ(pixelAt(638, 348), 1);
+    EXPECT_EQ(pixelAt(639, 349), 6);
+    EXPECT_EQ(pixelAt(637, 349), 0);
+    int lit = 0;
+    for (const auto a : drawingPage()) lit += a != 0;
+    EXPECT_EQ(lit, 4);
 }
 
 TEST_F(MachineModel, ImagesCombineInEveryMode) {
