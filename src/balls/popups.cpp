@@ -8,8 +8,8 @@
 namespace veldrox {
 namespace {
 
-constexpr int kGlyphAdvance = 7;
-constexpr int kGlyphHeight = 10;
+constexpr int kPopupAdvance = 7;
+constexpr int kPopupHeight = 10;
 constexpr int kCellPixels = 2;
 constexpr i16 kPopupSeconds = 2;
 
@@ -47,7 +47,7 @@ int firstFreeSlot() {
     return -1;
 }
 
-void drawGlyph(int digit, int left, int top, int colour) {
+void drawDigit(int digit, int left, int top, int colour) {
     for (int row = 0; row < 5; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (kDigitGlyphs[digit][row][col] != '1') continue;
@@ -67,7 +67,7 @@ void drawDigits(std::string_view text, int x, int y, int colour) {
     for (int n = 0; n < static_cast<int>(text.size()); ++n) {
         const char c = text[n];
         // Anything but a digit draws nothing and still takes its place.
-        if (c >= '0' && c <= '9') drawGlyph(c - '0', x + kGlyphAdvance * n, y, colour);
+        if (c >= '0' && c <= '9') drawDigit(c - '0', x + kPopupAdvance * n, y, colour);
     }
 }
 
@@ -82,10 +82,10 @@ void showScorePopup(int x, int y, std::string_view text, int colour) {
     slot.y = static_cast<i16>(y);
     slot.colour = static_cast<i16>(colour);
     slot.secondsLeft = kPopupSeconds;
-    const int w = kGlyphAdvance * static_cast<int>(text.size()) - 2;
-    captureImage(x, y, x + w, y + kGlyphHeight - 1, slot.background);
+    const int w = kPopupAdvance * static_cast<int>(text.size()) - 2;
+    captureImage(x, y, x + w, y + kPopupHeight - 1, slot.background);
     drawDigits(text, x, y, colour);
-    captureImage(x, y, x + w, y + kGlyphHeight - 1, slot.picture);
+    captureImage(x, y, x + w, y + kPopupHeight - 1, slot.picture);
 }
 
 void upkeepPopups() {

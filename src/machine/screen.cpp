@@ -288,6 +288,23 @@ void fillBox(int x1, int y1, int x2, int y2, int attr) {
     for (int y = y1; y <= y2; ++y) horizontalRun(x1, x2, y, attr, changed);
 }
 
+void drawGlyph(int x0, int y0, const Glyph& glyph, int attr) {
+    const auto value = static_cast<std::uint8_t>(attr & 15);
+    const bool whole = x0 >= 0 && x0 + kGlyphWidth <= kScreenWidth && y0 >= 0 &&
+                       y0 + kGlyphHeight <= kScreenHeight;
+    ChangedArea changed;
+    for (int y = 0; y < kGlyphHeight; ++y) {
+        for (int x = 0; x < kGlyphWidth; ++x) {
+            const std::uint8_t pixel = (glyph[y] & (0x80 >> x)) != 0 ? value : 0;
+            if (whole) {
+                changed.write(x0 + x, y0 + y, pixel);
+            } else {
+                put(x0 + x, y0 + y, pixel, changed);
+            }
+        }
+    }
+}
+
 void drawCircle(double fcx, double fcy, double r, int attr) {
     const int cx = roundPixel(fcx), cy = roundPixel(fcy);
     const double rx = std::isnan(r) ? 0 : std::min(std::abs(r), kFarthest);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/font.h"
 #include "machine/host.h"
 
 namespace veldrox {
@@ -22,6 +23,8 @@ int pixelAt(int x, int y);
 void drawLine(double x1, double y1, double x2, double y2, int attr);
 void drawBox(int x1, int y1, int x2, int y2, int attr);
 void fillBox(int x1, int y1, int x2, int y2, int attr);
+// A glyph with its top left pixel at (x, y): its set bits in attr, the rest in 0.
+void drawGlyph(int x, int y, const Glyph& glyph, int attr);
 // An ellipse: horizontal radius r, vertical radius r * kCircleAspect.
 void drawCircle(double cx, double cy, double r, int attr);
 inline constexpr double kCircleAspect = 0.7292;

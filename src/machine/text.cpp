@@ -14,14 +14,7 @@ namespace {
 TextState& text = machine.text;
 
 void paintGlyph(int row, int col, std::uint8_t code, int attr) {
-    const Glyph& glyph = kFont[code];
-    const int x0 = (col - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
-    for (int y = 0; y < kCellHeight; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-            const bool on = (glyph[y] & (0x80 >> x)) != 0;
-            setPixel(x0 + x, y0 + y, on ? attr : 0);
-        }
-    }
+    drawGlyph((col - 1) * kCellWidth, (row - 1) * kCellHeight, kFont[code], attr);
 }
 
 Glyph cellPattern(const Page& page, int row, int col) {
