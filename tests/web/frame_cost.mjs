@@ -11,7 +11,11 @@
 // 1920 x 1080 with device-pixel ratio 2 as it is and under 4x CPU throttling, each
 // in a browser of its own; SIZES=WIDTHxHEIGHTxRATIO[xTHROTTLE],... chooses other
 // windows, RUNS=N measures each N times, the pages taking turns, and gives medians.
-// (Under throttling the CPU figure is mostly the throttling's own.)
+// Beside them, the floor of drawing such a picture: a page whose canvas has the
+// game's size and pixels, on which two balls of the game's size bounce, each frame's
+// two boxes put with putImageData as the game puts its changed boxes (it plays no
+// sound, where the game's speaker runs an audio thread). (Under throttling the CPU
+// figure is mostly the throttling's own.)
 import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 
@@ -62,7 +66,24 @@ async function mainThreadSeconds(session) {
 const rafOnly = '<!doctype html><body style="margin:0;background:#000"><script>' +
   'const frame = () => requestAnimationFrame(frame); frame();</script></body>';
 
-async function measure(folder, size) {
+// Two balls bouncing on a canvas of the given pixels shown at the given CSS size.
+const canvasFloor = ({ width, height, cssWidth, cssHeight }) =>
+  '<!doctype html><body style="margin:0;background:#000">' +
+  `<canvas id="screen" width="${width}" height="${height}" ` +
+  `style="position:absolute;left:0;top:0;width:${cssWidth}px;height:${cssHeight}px"></canvas><script>` +
+  `const W = ${width}, H = ${height}, side = Math.round(16 * W / 640);` +
+  "const context = document.getElementById('screen').getContext('2d', {alpha: false, desynchronized: true});" +
+  'const box = (r, g, b) => { const image = new ImageData(side + 2, side + 2);' +
+  '  for (let i = 0; i < image.data.length; i += 4) image.data.set([r, g, b, 255], i); return image; };' +
+  'const black = box(0, 0, 0);' +
+  'const balls = [{x: 100, y: 100, dx: 3, dy: 2, image: box(255, 85, 85)},' +
+  '               {x: 600, y: 400, dx: -2, dy: 3, image: box(85, 255, 255)}];' +
+  'const frame = () => { for (const ball of balls) { context.putImageData(black, ball.x, ball.y);' +
+  '  ball.x += ball.dx; ball.y += ball.dy; if (ball.x < 0 || ball.x > W - side - 2) ball.dx = -ball.dx;' +
+  '  if (ball.y < 0 || ball.y > H - side - 2) ball.dy = -ball.dy; context.putImageData(ball.image, ball.x, ball.y); }' +
+  '  requestAnimationFrame(frame); }; frame();</script></body>';
+
+async function measure(folder, size, floor) {
   const browser = await launchBrowser();
   const server = folder ? await serve(folder, 0) : null;
   try {
@@ -71,13 +92,21 @@ async function measure(folder, size) {
     const session = await page.createCDPSession();
     await session.send('Performance.enable');
     let canvas = '';
-    if (server) {
+    if (floor) {
+      await page.setContent(canvasFloor(floor));
+      canvas = `${floor.width} x ${floor.height}`;
+    } else if (server) {
       await instrumentFrames(page, font);
       await page.goto(`http://localhost:${server.address().port}/`);
       await startLevelOne(page);
       canvas = await page.evaluate(() => {
         const screen = document.getElementById('screen');
         return `${screen.width} x ${screen.height}`;
+      });
+      gameCanvas = await page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        const box = screen.getBoundingClientRect();
+        return { width: screen.width, height: screen.height, cssWidth: box.width, cssHeight: box.height };
       });
     } else {
       await page.setContent(rafOnly);
@@ -96,6 +125,9 @@ async function measure(folder, size) {
   }
 }
 
+// The canvas of the game page measured last: the floor's.
+let gameCanvas = null;
+
 const runs = Number(process.env.RUNS ?? 1);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const figure = (values, digits, unit) =>
@@ -108,17 +140,21 @@ console.log('| window | page | canvas | display frames/s | pictures/s | main thr
 console.log('|---|---|---|---:|---:|---:|---:|');
 for (const size of sizes) {
   const window = `${size.width} x ${size.height} x ${size.ratio}${size.throttle > 1 ? `, ${size.throttle}x throttled` : ''}`;
-  const pages = [null, ...sites];
+  // The game's pages first, so that the floor has the canvas of the last.
+  const pages = [...sites.map((folder) => ({ folder, name: folder })),
+    { name: 'requestAnimationFrame only' }, { floor: true, name: 'canvas floor (two boxes a frame)' }];
   const measured = pages.map(() => []);
   // The pages take turns, so that what else the machine does falls on all of them.
   for (let run = 0; run < runs; ++run) {
-    for (const [i, folder] of pages.entries()) measured[i].push(await measure(folder, size));
+    for (const [i, page] of pages.entries()) {
+      measured[i].push(await measure(page.folder, size, page.floor ? gameCanvas : null));
+    }
   }
-  for (const [i, folder] of pages.entries()) {
+  for (const [i, page] of pages.entries()) {
     const all = measured[i];
     const of = (key) => all.map((figures) => figures[key]);
-    console.log(`| ${window} | ${folder ?? 'requestAnimationFrame only'} | ${all[0].canvas} | ` +
-      `${figure(of('display'), 1, '')} | ${folder ? figure(of('shown'), 1, '') : '-'} | ` +
+    console.log(`| ${window} | ${page.name} | ${all[0].canvas} | ` +
+      `${figure(of('display'), 1, '')} | ${page.folder ? figure(of('shown'), 1, '') : '-'} | ` +
       `${figure(of('main'), 2, ' ms')} | ${figure(of('cpu'), 1, ' %')} |`);
   }
 }
