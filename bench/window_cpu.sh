@@ -15,8 +15,12 @@
 # each process: over its whole life for `replay`, over the same SECONDS of play for
 # `play`. The window is 1280 x 960.
 set -euo pipefail
-mode=$1 floors=$2
+mode=$1 floors=$(realpath "$2")
 shift 2
+# The games run in scratch directories of their own: their paths are made absolute.
+games=()
+for game in "$@"; do games+=("$(realpath "$game")"); done
+set -- "${games[@]}"
 here=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$scratch"' EXIT
