@@ -1,4 +1,4 @@
-# Sourced by the window tests: startXvfb SIZE starts Xvfb on a free display of
+# Sourced by the window tests. startXvfb SIZE starts Xvfb on a free display of
 # SIZE (WIDTHxHEIGHTxDEPTH), adds it to $pids and exports DISPLAY; it needs $scratch
 # and a fail function.
 startXvfb() {
@@ -16,4 +16,16 @@ startXvfb() {
     done
     [ -n "$number" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
     export DISPLAY=":$number"
+}
+
+# Prints the id of the first window whose name matches the pattern, waiting up to
+# the given seconds for it; prints nothing when none has appeared by then.
+windowNamed() {
+    local pattern="$1" window=""
+    for _ in $(seq $(($2 * 5))); do
+        window="$(xdotool search --name "$pattern" 2>/dev/null | head -n 1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    echo "$window"
 }

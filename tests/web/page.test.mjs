@@ -124,21 +124,6 @@ function moreInstruments() {
   };
 }
 
-// The character a cell's 14 rows of bits show, as readText reads it.
-function characterReader(glyphs) {
-  const byPattern = new Map();
-  const codes = [...Array(256).keys()];
-  const order = [...codes.filter((c) => c >= 32 && c < 127), ...codes.filter((c) => c < 32 || c >= 127)];
-  for (const code of order) {
-    const key = glyphs[code].join(',');
-    if (!byPattern.has(key)) byPattern.set(key, code);
-  }
-  window.__veldroxTest.characterOf = (bits) => {
-    const code = byPattern.get(bits.join(','));
-    return code === undefined ? '#' : code === 0 ? ' ' : code >= 32 && code < 127 ? String.fromCharCode(code) : '?';
-  };
-}
-
 // Waits until `check` holds for the text lines the canvas shows at any size.
 async function waitForAnySize(page, check, what, timeout = 15000) {
   const until = Date.now() + timeout;
@@ -158,7 +143,6 @@ async function openGame(context, viewport = kLarge, setUp = null) {
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(pageInstruments, font);
   await page.evaluateOnNewDocument(moreInstruments);
-  await page.evaluateOnNewDocument(characterReader, font);
   if (setUp) await page.evaluateOnNewDocument(setUp);
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   await page.goto(url);

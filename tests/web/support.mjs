@@ -159,6 +159,12 @@ export function pageInstruments(glyphs) {
     const key = glyphs[code].join(',');
     if (!byPattern.has(key)) byPattern.set(key, code);
   }
+  // The character a cell's 14 rows of bits show: '?' when it is no printable ASCII,
+  // '#' when the cell is no glyph.
+  seen.characterOf = (bits) => {
+    const code = byPattern.get(bits.join(','));
+    return code === undefined ? '#' : code === 0 ? ' ' : code >= 32 && code < 127 ? String.fromCharCode(code) : '?';
+  };
   // The 25 text rows as the game's font shows them: a cell whose pixels are a glyph's
   // in any colour over black reads as that character ('?' when it is no printable
   // ASCII), a cell that is none as '#'. Also the colour of each cell's ink.
@@ -184,8 +190,7 @@ export function pageInstruments(glyphs) {
           }
           bits.push(b);
         }
-        const code = byPattern.get(bits.join(','));
-        line += code === undefined ? '#' : code === 0 ? ' ' : code >= 32 && code < 127 ? String.fromCharCode(code) : '?';
+        line += seen.characterOf(bits);
         inkRow.push(ink);
       }
       lines.push(line);

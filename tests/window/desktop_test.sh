@@ -143,12 +143,8 @@ pids+=("$gamePid")
 # game's own window, whatever size it chose.
 shotTarget=root
 if [ "$desktop" = x11 ]; then
-    for _ in $(seq 200); do
-        window="$(xdotool search --name '^VELDROX$' 2>/dev/null | head -n 1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.2
-    done
-    [ -n "${window:-}" ] || fail "no window appeared: $(cat "$scratch/game.err")"
+    window="$(windowNamed '^VELDROX$' 40)"
+    [ -n "$window" ] || fail "no window appeared: $(cat "$scratch/game.err")"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     width="$WIDTH" height="$HEIGHT"
     shotTarget="$window"

@@ -71,12 +71,7 @@ ALSA_CONFIG_PATH="$scratch/asound.conf" "${wine[@]}" "$game" --data-dir "$(windo
     --record "$(windowsName "$scratch/game.vdr")" >"$scratch/game.out" 2>"$scratch/game.err" &
 gamePid=$!
 pids+=("$gamePid")
-window=""
-for _ in $(seq 300); do
-    window="$(xdotool search --name '^VELDROX$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.2
-done
+window="$(windowNamed '^VELDROX$' 60)"
 [ -n "$window" ] || fail "no window appeared: $(cat "$scratch/game.err")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 width="$WIDTH" height="$HEIGHT"
@@ -145,12 +140,7 @@ sleep 0.3
 "${wine[@]}" notepad >/dev/null 2>&1 &
 notepadPid=$!
 pids+=("$notepadPid")
-notepad=""
-for _ in $(seq 100); do
-    notepad="$(xdotool search --name 'Notepad' 2>/dev/null | head -n 1 || true)"
-    [ -n "$notepad" ] && break
-    sleep 0.2
-done
+notepad="$(windowNamed 'Notepad' 20)"
 [ -n "$notepad" ] || fail "no other window to take the focus"
 xdotool mousemove --window "$notepad" 50 50 click 1
 sleep 1
@@ -214,12 +204,7 @@ if ls "$scratch/data" | grep -q '^VELDROX\.DAT\.'; then fail "a save left its ne
 "${wine[@]}" "$game" --data-dir "$(windowsName "$scratch/data")" >/dev/null 2>"$scratch/session.err" &
 gamePid=$!
 pids+=("$gamePid")
-window=""
-for _ in $(seq 300); do
-    window="$(xdotool search --name '^VELDROX$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.2
-done
+window="$(windowNamed '^VELDROX$' 60)"
 [ -n "$window" ] || fail "no window appeared for the session's end: $(cat "$scratch/session.err")"
 sleep 2
 touch "$scratch/before-session-end"
