@@ -64,6 +64,8 @@ SdlSound::SdlSound() {
 
 SdlSound::~SdlSound() {
     if (device_ == 0) return;
+    // Closing waits for the thread, which must not be held then.
+    if (rest_.wakeForNote()) SDL_UnlockAudioDevice(device_);
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -71,6 +73,7 @@ SdlSound::~SdlSound() {
 void SdlSound::queue(const Note& note, double now) {
     if (speaker_) {
         speaker_->queue(note);
+        if (rest_.wakeForNote()) SDL_UnlockAudioDevice(device_);
     } else {
         silence_->queue(note, now);
     }
@@ -78,6 +81,13 @@ void SdlSound::queue(const Note& note, double now) {
 
 int SdlSound::pending(double now) {
     return speaker_ ? speaker_->pending() : silence_->pending(now);
+}
+
+// A resting thread is held by the device's lock, which SDL takes around every
+// buffer it asks for: it sleeps on the lock instead of waking for each buffer of
+// silence. What the device already has plays out; the next note lets it go.
+void SdlSound::restIfQuiet(double now) {
+    if (speaker_ && rest_.restNow(speaker_->pending(), now)) SDL_LockAudioDevice(device_);
 }
 
 }  // namespace veldrox

@@ -282,6 +282,7 @@ double SdlHost::elapsed() {
 // Sleeps the whole way: the system's sleep is precise to a fraction of a millisecond,
 // and the frame pacing keeps its rhythm even when a sleep runs a little long.
 void SdlHost::sleepUntil(double t) {
+    sound_->restIfQuiet(elapsed());
     for (double left = t - elapsed(); left > 0; left = t - elapsed()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }

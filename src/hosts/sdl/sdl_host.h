@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/speaker_rest.h"
 #include "machine/host.h"
 
 namespace veldrox {
@@ -36,9 +37,13 @@ class SdlSound {
     // `now` is the host's elapsed time, which the silent schedule runs on.
     void queue(const Note& note, double now);
     int pending(double now);
+    // As the game waits for a frame: lets the device's thread rest once the speaker
+    // has been quiet for a moment.
+    void restIfQuiet(double now);
 
   private:
     std::uint32_t device_ = 0;
+    SpeakerRest rest_;
     std::unique_ptr<Speaker> speaker_;
     std::unique_ptr<NoteSchedule> silence_;
 };

@@ -33,6 +33,9 @@ struct Win32Sound::Device {
     std::array<WAVEHDR, kBuffers> headers{};
     std::unique_ptr<Speaker> speaker = std::make_unique<Speaker>(kSampleRate);
     std::atomic<bool> stopping{false};
+    // While resting, a buffer that has played is not sent again, and once all have
+    // played the thread sleeps until a note or the end wakes it.
+    std::atomic<bool> resting{false};
     std::thread thread;
 
     bool open() {
@@ -69,7 +72,8 @@ struct Win32Sound::Device {
     // Each buffer that has played is filled with what comes next and sent again.
     void run() {
         while (!stopping.load()) {
-            ::WaitForSingleObject(done, 100);
+            ::WaitForSingleObject(done, INFINITE);
+            if (resting.load()) continue;
             for (int i = 0; i < kBuffers && !stopping.load(); ++i)
                 if ((headers[i].dwFlags & WHDR_DONE) != 0) play(i);
         }
@@ -100,6 +104,10 @@ Win32Sound::~Win32Sound() = default;
 void Win32Sound::queue(const Note& note, double now) {
     if (device_) {
         device_->speaker->queue(note);
+        if (rest_.wakeForNote()) {
+            device_->resting = false;
+            ::SetEvent(device_->done);
+        }
     } else {
         silence_->queue(note, now);
     }
@@ -107,6 +115,10 @@ void Win32Sound::queue(const Note& note, double now) {
 
 int Win32Sound::pending(double now) {
     return device_ ? device_->speaker->pending() : silence_->pending(now);
+}
+
+void Win32Sound::restIfQuiet(double now) {
+    if (device_ && rest_.restNow(device_->speaker->pending(), now)) device_->resting = true;
 }
 
 }  // namespace veldrox

@@ -246,6 +246,7 @@ double Win32Host::elapsed() {
 }
 
 void Win32Host::sleepUntil(double t) {
+    sound_->restIfQuiet(elapsed());
     for (double left = t - elapsed(); left > 0; left = t - elapsed()) {
         // Relative, in 100 ns units.
         LARGE_INTEGER due{};

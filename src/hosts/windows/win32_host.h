@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/speaker_rest.h"
 #include "machine/host.h"
 
 namespace veldrox {
@@ -33,9 +34,13 @@ class Win32Sound {
     // `now` is the host's elapsed time, which the silent schedule runs on.
     void queue(const Note& note, double now);
     int pending(double now);
+    // As the game waits for a frame: lets the sound's thread rest once the speaker
+    // has been quiet for a moment.
+    void restIfQuiet(double now);
 
   private:
     struct Device;
+    SpeakerRest rest_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<NoteSchedule> silence_;
 };
