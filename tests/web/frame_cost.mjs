@@ -16,6 +16,7 @@
 // two boxes put with putImageData as the game puts its changed boxes (it plays no
 // sound, where the game's speaker runs an audio thread). (Under throttling the CPU
 // figure is mostly the throttling's own.)
+// BACKINGS adds floors whose canvases have other backing sizes (see below).
 import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 
@@ -30,6 +31,12 @@ const sizes = (process.env.SIZES ?? '1400x1100x1x1,1920x1080x2x1,1920x1080x2x4')
   return { width, height, ratio, throttle: throttle || 1 };
 });
 const font = loadFont();
+// More floors, with canvases of other backing sizes shown at the game's CSS size:
+// BACKINGS=WIDTHxHEIGHTxRENDERING,... (RENDERING pixelated or auto).
+const backings = (process.env.BACKINGS ?? '').split(',').filter(Boolean).map((backing) => {
+  const [, width, height, rendering] = backing.match(/^(\d+)x(\d+)(?:x([a-z-]+))?$/);
+  return { width: Number(width), height: Number(height), rendering: rendering || 'pixelated' };
+});
 
 // The CPU time so far (s) of the browser's renderer and GPU processes.
 function renderCpuSeconds(browser) {
@@ -66,11 +73,13 @@ async function mainThreadSeconds(session) {
 const rafOnly = '<!doctype html><body style="margin:0;background:#000"><script>' +
   'const frame = () => requestAnimationFrame(frame); frame();</script></body>';
 
-// Two balls bouncing on a canvas of the given pixels shown at the given CSS size.
-const canvasFloor = ({ width, height, cssWidth, cssHeight }) =>
+// Two balls bouncing on a canvas of the given pixels shown at the given CSS size,
+// scaled by the browser as `rendering` says (CSS image-rendering).
+const canvasFloor = ({ width, height, cssWidth, cssHeight, rendering = 'auto' }) =>
   '<!doctype html><body style="margin:0;background:#000">' +
   `<canvas id="screen" width="${width}" height="${height}" ` +
-  `style="position:absolute;left:0;top:0;width:${cssWidth}px;height:${cssHeight}px"></canvas><script>` +
+  `style="position:absolute;left:0;top:0;width:${cssWidth}px;height:${cssHeight}px;` +
+  `image-rendering:${rendering}"></canvas><script>` +
   `const W = ${width}, H = ${height}, side = Math.round(16 * W / 640);` +
   "const context = document.getElementById('screen').getContext('2d', {alpha: false, desynchronized: true});" +
   'const box = (r, g, b) => { const image = new ImageData(side + 2, side + 2);' +
@@ -142,12 +151,14 @@ for (const size of sizes) {
   const window = `${size.width} x ${size.height} x ${size.ratio}${size.throttle > 1 ? `, ${size.throttle}x throttled` : ''}`;
   // The game's pages first, so that the floor has the canvas of the last.
   const pages = [...sites.map((folder) => ({ folder, name: folder })),
-    { name: 'requestAnimationFrame only' }, { floor: true, name: 'canvas floor (two boxes a frame)' }];
+    { name: 'requestAnimationFrame only' }, { floor: true, name: 'canvas floor (two boxes a frame)' },
+    ...backings.map((backing) => ({ floor: true, backing, name: `canvas floor, ${backing.width} x ${backing.height} pixels scaled (${backing.rendering})` }))];
   const measured = pages.map(() => []);
   // The pages take turns, so that what else the machine does falls on all of them.
   for (let run = 0; run < runs; ++run) {
     for (const [i, page] of pages.entries()) {
-      measured[i].push(await measure(page.folder, size, page.floor ? gameCanvas : null));
+      const floor = page.floor ? { ...gameCanvas, ...page.backing } : null;
+      measured[i].push(await measure(page.folder, size, floor));
     }
   }
   for (const [i, page] of pages.entries()) {

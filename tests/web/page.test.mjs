@@ -42,6 +42,7 @@ const paused = (lines) => lines[1].includes('- PAUSED -') && lines[3].includes('
 function moreInstruments() {
   const seen = window.__veldroxTest;
   seen.worklet = 0;
+  seen.sentToWorklet = 0;
   seen.locked = [];
   // A module added before the page's own wraps every processor it registers: the
   // loudest sample of each output block goes back to the page.
@@ -75,6 +76,11 @@ function moreInstruments() {
   if (window.AudioWorkletNode) window.AudioWorkletNode = class extends Node {
     constructor(...args) {
       super(...args);
+      const post = this.port.postMessage.bind(this.port);
+      this.port.postMessage = (...message) => {
+        seen.sentToWorklet += 1;
+        return post(...message);
+      };
       this.port.addEventListener('message', (event) => {
         if (event.data && typeof event.data.workletLoudest === 'number') {
           seen.worklet = Math.max(seen.worklet, event.data.workletLoudest);
@@ -366,7 +372,7 @@ test('on a Russian or Greek layout a control key is the key at its place on a US
   }
 });
 
-test('the speaker\'s output, measured in its worklet, is not silent', async (t) => {
+test('the speaker\'s output, measured in its worklet, is not silent; a quiet menu sends it nothing', async (t) => {
   const context = await browser.createBrowserContext();
   try {
     const page = await openGame(context);
@@ -375,6 +381,15 @@ test('the speaker\'s output, measured in its worklet, is not silent', async (t) 
     const loudest = await page.evaluate(() => window.__veldroxTest.worklet);
     t.diagnostic(`the worklet's loudest sample: ${loudest}`);
     assert.ok(loudest > 0.1, `the worklet put out at most ${loudest}`);
+    // The tune lasts under two seconds; the menu after it is quiet.
+    const sent = () => page.evaluate(() => window.__veldroxTest.sentToWorklet);
+    await new Promise((done) => setTimeout(done, 3000));
+    const before = await sent();
+    await new Promise((done) => setTimeout(done, 1000));
+    const quiet = (await sent()) - before;
+    t.diagnostic(`batches sent for the tune: ${before}; in a second of the quiet menu: ${quiet}`);
+    assert.ok(before > 0, 'the tune was never sent to the worklet');
+    assert.equal(quiet, 0, `a second of the quiet menu sent the worklet ${quiet} batches`);
   } finally {
     await context.close();
   }

@@ -21,6 +21,10 @@ constexpr double kLead = 0.05;
 constexpr double kMargin = 0.01;
 constexpr double kLongestGap = 1.0;
 
+bool isSilent(const std::int16_t* samples, int count) {
+    return std::all_of(samples, samples + count, [](std::int16_t sample) { return sample == 0; });
+}
+
 }  // namespace
 
 WebSound::WebSound() = default;
@@ -69,7 +73,10 @@ void WebSound::feed(double now) {
     for (std::int64_t left = batch.count; left > 0; left -= chunk) {
         const int count = static_cast<int>(std::min(left, chunk));
         speaker_->render(samples_.data(), count);
-        veldrox_audio_send(samples_.data(), count, static_cast<double>(start));
+        // The worklet plays a gap as silence: a quiet frame sends nothing, which
+        // spares both threads a message each frame.
+        if (!isSilent(samples_.data(), count))
+            veldrox_audio_send(samples_.data(), count, static_cast<double>(start));
         start += count;
     }
 }
