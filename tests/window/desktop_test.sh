@@ -22,26 +22,7 @@ shift 3
 # The screen pixel the pointer is put on: over the picture, away from the menu.
 readonly pointerX=600 pointerY=300
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-need() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || {
-            echo "skipped: $tool is not installed"
-            exit 77
-        }
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window_test_start.sh"
 
 # ---------------------------------------------------------------------------
 # The game without a display: one line that names the cause, status 1, no file.

@@ -16,29 +16,14 @@ wine=("$here/wine_run.sh")
 # The screen pixel the pointer is put on: over the picture, away from the menu.
 readonly pointerX=600 pointerY=300
 
-for tool in Xvfb xdotool convert compare; do
-    command -v "$tool" >/dev/null || {
-        echo "skipped: $tool is not installed"
-        exit 77
-    }
-done
-
-scratch="$(mktemp -d /tmp/veldrox-windows-window-XXXXXX)"
-pids=()
 # The Wine prefix's desktop belongs to this test's display: Wine is ended before
 # the display, at the start and at the end (so this test runs alone in its prefix).
-wineserver -k 2>/dev/null || true
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+stopFirst() { wineserver -k 2>/dev/null || true; }
+scratchTemplate=/tmp/veldrox-windows-window-XXXXXX
+source "$here/../support/window_test_start.sh"
+need Xvfb xdotool convert compare
+stopFirst
+
 # Windows' own name of a file of the scratch directory, through Wine's drive Z:.
 windowsName() { echo "Z:${1//\//\\}"; }
 
