@@ -17,10 +17,15 @@
 set -euo pipefail
 mode=$1 floors=$(realpath "$2")
 shift 2
-# The games run in scratch directories of their own: their paths are made absolute.
-games=()
-for game in "$@"; do games+=("$(realpath "$game")"); done
-set -- "${games[@]}"
+# The games run in scratch directories of their own: their paths are made absolute
+# (all the arguments of `replay`, the first of `play`).
+if [ "$mode" = replay ]; then
+    games=()
+    for game in "$@"; do games+=("$(realpath "$game")"); done
+    set -- "${games[@]}"
+else
+    set -- "$(realpath "$1")" "${@:2}"
+fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$scratch"' EXIT
