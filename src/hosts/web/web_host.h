@@ -58,6 +58,8 @@ class WebSound {
     std::unique_ptr<Speaker> speaker_;
     std::unique_ptr<AudioFeed> feed_;
     std::array<std::int16_t, 2048> samples_{};
+    // The output frame after the last sample sent to the worklet.
+    std::int64_t sentUntil_ = 0;
 };
 
 }  // namespace veldrox

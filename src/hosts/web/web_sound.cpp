@@ -74,9 +74,12 @@ void WebSound::feed(double now) {
         const int count = static_cast<int>(std::min(left, chunk));
         speaker_->render(samples_.data(), count);
         // The worklet plays a gap as silence: a quiet frame sends nothing, which
-        // spares both threads a message each frame.
-        if (!isSilent(samples_.data(), count))
+        // spares both threads a message each frame. Silence that starts before what
+        // was sent last (the feed started afresh) is sent, so it replaces that sound.
+        if (start < sentUntil_ || !isSilent(samples_.data(), count)) {
             veldrox_audio_send(samples_.data(), count, static_cast<double>(start));
+            sentUntil_ = start + count;
+        }
         start += count;
     }
 }
